@@ -1,0 +1,8 @@
+#include <iostream>
+
+#include "Version.hpp"
+
+int main() {
+  std::cout << veldra::kVersion << "\n";
+  return 0;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Response functions and physical helpers shared by the model components.
+// Arithmetic is single precision, as the model's own.
+
+namespace veldra {
+
+// Non-rectangular hyperbola of curvature theta between the initial slope alpha*I and the
+// plateau Pm.
+float NRHyperbola(float theta, float Pm, float alpha, float I);
+
+// Temperature response equal to 1 at Tref, rising to its maximum at Topt and flat above it;
+// 0 below Tmn.
+float TempResponse(float q, float Topt, float Tref, float Tmn, float T);
+
+// Beta-shaped response, 1 at Topt and 0 outside Tmn..Tmx.
+float BetaTempResponse(float q, float Topt, float Tmx, float Tmn, float T);
+
+// 0 at and below Tmn, 1 at and above Topt, a smooth rise between.
+float RisingTempResponse(float q, float Topt, float Tmn, float T);
+
+// (x/xopt)^a * exp(a*(1 - x/xopt)); 1 at x = xopt.
+float PeakResponse(float a, float xopt, float x);
+
+// Linear rise from 0 at min(a,b) to 1 at max(a,b); a step at a when the two are equal.
+float LinearRamp(float a, float b, float x);
+
+// Saturated vapour pressure (Pa) at T (deg C), and its slope (Pa/K).
+float SatVapourPressure(float T);
+float SatVapourPressureSlope(float T);
+
+// Density of air (kg/m3) at T (deg C).
+float AirDensity(float T);
+
+// Sorts values[0..h] ascending in place and returns the p-th percentile (p = 1..100) by
+// the nearest-rank rule values[round(h*(p-1)/99)], rounding halves to even.
+double Percentile(double* values, int h, int p);
+
+}  // namespace veldra
