@@ -1,0 +1,310 @@
+#pragma once
+// The whole farm model: the climate record, 30 paddocks, 17 stock groups, four strategies each
+// of fertiliser, irrigation and nitrification inhibitor, and every management setting. Init
+// prepares a run; each day the run control sets the date (SetToday) and calls RunOneDay, which
+// advances every component in a fixed order.
+
+#include <array>
+#include <memory>
+
+#include "climate/Climate.hpp"
+#include "model/EvClass.hpp"
+#include "model/EvPaddock.hpp"
+#include "model/Evanimal.hpp"
+#include "model/Fertilizer.hpp"
+#include "model/Irrigation.hpp"
+#include "model/ManagementParams.hpp"
+#include "model/NitrifInhib.hpp"
+
+namespace veldra {
+
+inline constexpr int kMaxPaddocks = 30;
+inline constexpr int kMaxAnimals = 17;
+inline constexpr int kNoStrategies = 4;
+inline constexpr int kNoAnimalCategories = 3;  // 1 sheep, 2 cattle, 3 dairy
+inline constexpr int kNoRotationPhases = 4;
+
+// Program editions.
+inline constexpr int kModelVeldra = 0;
+inline constexpr int kModelWend = 1;
+inline constexpr int kModelMilvane = 2;
+
+struct TSimDates {
+  TDateTime dt_start = 0.0;
+  TDateTime dt_end = 0.0;
+};
+
+struct TGHGfactors {
+  float CH4toCO2e = 21.0f;
+  float N2OtoCO2e = 310.0f;
+};
+
+// Saved paddock initial conditions: soil water and soil nutrient state.
+struct TPdkVars_IC {
+  int NoLayers_stored = kMaxLayers;
+  TWaterVars_IC WaterVars_IC;
+  TNuVars_IC NuVars_IC;
+};
+
+template <class T> using TPdkArray = std::array<T, kMaxPaddocks + 1>;                  // 1..30
+template <class T> using TCatArray = std::array<T, kNoAnimalCategories + 1>;           // 1..3
+template <class T> using TCatIdArray = std::array<std::array<T, kMaxAnimals + 1>, kNoAnimalCategories + 1>;
+template <class T> using TCatMonthArray = std::array<std::array<T, 13>, kNoAnimalCategories + 1>;
+
+class TEvsim final : public TEvclass {
+ public:
+  // Creates the owned objects for an edition (0 Veldra, 1 Wend, 2 Milvane), sets every default
+  // and initialises.
+  explicit TEvsim(int Model);
+
+  void Assign(const TEvclass* source) override;
+  void SetDefs() override;
+  void SetVDOptions(const TVDOptions& value) override;
+  void Init() override;
+  void RunOneDay();
+
+  void SetManOption(int value);
+  int GetNoPaddocks();
+  bool IncludeAnAverages() const;
+  void SetPdkVars_IC(const TPdkVars_IC& value);
+  void ReSetPdkVars_IC();
+
+  // Owned components.
+  TClimate& Climate() { return *FClimate; }
+  const TClimate& Climate() const { return *FClimate; }
+  TEvPaddock& Paddock(int pdk) { return *FPaddocks[pdk]; }
+  const TEvPaddock& Paddock(int pdk) const { return *FPaddocks[pdk]; }
+  TEvanimal& Animal(int id) { return *FAnimals[id]; }
+  const TEvanimal& Animal(int id) const { return *FAnimals[id]; }
+  TFertilizer& Fertilizer(int k) { return *FFertilizer[k]; }
+  TIrrigation& Irrigation(int k) { return *FIrrigation[k]; }
+  TNitrifInhib& NitrifInhib(int k) { return *FNitrifInhib[k]; }
+
+  // Main settings.
+  int Model() const { return FModel; }
+  const TSimDates& Dates() const { return FDates; }
+  void SetDates(const TSimDates& value) { FDates = value; }
+  int ManOption() const { return FManOption; }
+  int ManOption_stock(int cat) const { return FManOption_stock[cat]; }
+  void SetManOption_stock(int cat, int value) { FManOption_stock[cat] = value; }
+  bool ImplementPaddock(int pdk) const { return FImplementPaddock[pdk]; }
+  void SetImplementPaddock(int pdk, bool value) { FImplementPaddock[pdk] = value; }
+  int NoPaddocks() const { return FNoPaddocks; }
+  int Single_pdk() const { return FSingle_pdk; }
+  void SetSingle_pdk(int value) { FSingle_pdk = value; }
+  int NoLayers() const { return FNoLayers; }
+  bool Single_pdk_sim() const { return FSingle_pdk_sim; }
+  bool Crop_sim() const { return FCrop_sim; }
+  bool AnimalSim() const { return FAnimalSim; }
+  int NoAnimals_init(int cat, int id) const { return FNoAnimals_init[cat][id]; }
+  void SetNoAnimals_init(int cat, int id, int value) { FNoAnimals_init[cat][id] = value; }
+  int NoAnimals(int cat, int id) const { return FNoAnimals[cat][id]; }
+  void SetNoAnimals(int cat, int id, int value) { FNoAnimals[cat][id] = value; }
+  bool ImplementAnimalSysNo(int cat, int id) const { return FImplementAnimalSysNo[cat][id]; }
+  void SetImplementAnimalSysNo(int cat, int id, bool value) { FImplementAnimalSysNo[cat][id] = value; }
+  bool IncludeAnimalGrowth(int cat) const { return FIncludeAnimalGrowth[cat]; }
+  void SetIncludeAnimalGrowth(int cat, bool value) { FIncludeAnimalGrowth[cat] = value; }
+  bool ImplementFert(int pdk) const { return FImplementFert[pdk]; }
+  void SetImplementFert(int pdk, bool value) { FImplementFert[pdk] = value; }
+  bool ImplementIrrig(int pdk) const { return FImplementIrrig[pdk]; }
+  void SetImplementIrrig(int pdk, bool value) { FImplementIrrig[pdk] = value; }
+  bool ImplementNI(int pdk) const { return FImplementNI[pdk]; }
+  void SetImplementNI(int pdk, bool value) { FImplementNI[pdk] = value; }
+  bool BulkNuTest() const { return FBulkNuTest; }
+  void SetBulkNuTest(bool value) { FBulkNuTest = value; }
+  bool BulkNuApp() const { return FBulkNuApp; }
+  void SetBulkNuApp(bool value) { FBulkNuApp = value; }
+  float NuRemoved() const { return FNuRemoved; }
+  void SetNuRemoved(float value) { FNuRemoved = value; }
+  const TGHGfactors& GHGfactors() const { return FGHGfactors; }
+  void SetGHGfactors(const TGHGfactors& value) { FGHGfactors = value; }
+  const TPdkVars_IC& PdkVars_IC() const { return FPdkVars_IC; }
+
+  // Management settings.
+  const TSP_CutParams& SP_CutParams() const { return FSP_CutParams; }
+  void SetSP_CutParams(const TSP_CutParams& value) { FSP_CutParams = value; }
+  const TSP_CropParams& SP_CropParams() const { return FSP_CropParams; }
+  void SetSP_CropParams(const TSP_CropParams& value) { FSP_CropParams = value; }
+  const TSP_GrazeParams& SP_GrazeParams() const { return FSP_GrazeParams; }
+  // Stores the record and derives the head count of grazing by feed on offer and days on paddock.
+  void SetSP_GrazeParams(const TSP_GrazeParams& value);
+  const TMP_GrazeParams& MP_GrazeParams() const { return FMP_GrazeParams; }
+  const TMP_GrazeParams& MP_GrazeParams_array(int phase) const { return FMP_GrazeParams_array[phase]; }
+  void SetMP_GrazeParams_array(int phase, const TMP_GrazeParams& value) { FMP_GrazeParams_array[phase] = value; }
+  bool MP_implement_phase(int phase) const { return FMP_implement_phase[phase]; }
+  void SetMP_implement_phase(int phase, bool value) { FMP_implement_phase[phase] = value; }
+  int MP_phase() const { return FMP_phase; }
+  // Makes phase k current; notes whether that is a change.
+  void SetMP_phase(int k);
+  bool change_MP_phase() const { return Fchange_MP_phase; }
+  int MP_HoldingPdk() const { return FMP_HoldingPdk; }
+  void SetMP_HoldingPdk(int value) { FMP_HoldingPdk = value; }
+  const TMP_CutParams& MP_CutParams() const { return FMP_CutParams; }
+  void SetMP_CutParams(const TMP_CutParams& value) { FMP_CutParams = value; }
+  const TMP_CutParams_date& MP_CutParams_date() const { return FMP_CutParams_date; }
+  void SetMP_CutParams_date(const TMP_CutParams_date& value) { FMP_CutParams_date = value; }
+  const TSHPparams& SHPparams() const { return FSHPparams; }
+  void SetSHPparams(const TSHPparams& value) { FSHPparams = value; }
+  const TCropGrazeParams& CropGrazeParams(int crop) const { return FCropGrazeParams[crop]; }
+  void SetCropGrazeParams(int crop, const TCropGrazeParams& value) { FCropGrazeParams[crop] = value; }
+  int CropGrazePdk() const { return FCropGrazePdk; }
+  void SetCropGrazePdk(int value) { FCropGrazePdk = value; }
+  const TFireParams& FireParams() const { return FFireParams; }
+  void SetFireParams(const TFireParams& value) { FFireParams = value; }
+  // Supplement compositions; the soluble fraction and fibre digestibility are derived and every
+  // stock group gets the record.
+  const TAnimalSupp& Conc() const { return FConc; }
+  void SetConc(const TAnimalSupp& value);
+  const TAnimalSupp& MR() const { return FMR; }
+  void SetMR(const TAnimalSupp& value);
+  const TAnimalSupp& Forage() const { return FForage; }
+  void SetForage(const TAnimalSupp& value);
+  const TFeedMan_an& FeedMan_Growing(int cat, int month) const { return FFeedMan_Growing[cat][month]; }
+  void SetFeedMan_Growing(int cat, int month, const TFeedMan_an& v) { FFeedMan_Growing[cat][month] = v; }
+  const TFeedMan_an& FeedMan_Mature(int cat, int month) const { return FFeedMan_Mature[cat][month]; }
+  void SetFeedMan_Mature(int cat, int month, const TFeedMan_an& v) { FFeedMan_Mature[cat][month] = v; }
+  const TFeedMan_an& FeedMan_Lact(int cat, int month) const { return FFeedMan_Lact[cat][month]; }
+  void SetFeedMan_Lact(int cat, int month, const TFeedMan_an& v) { FFeedMan_Lact[cat][month] = v; }
+  const TFeedMan_an& FeedMan_Preg(int cat, int month) const { return FFeedMan_Preg[cat][month]; }
+  void SetFeedMan_Preg(int cat, int month, const TFeedMan_an& v) { FFeedMan_Preg[cat][month] = v; }
+  const TFeedMan_Wt_an& FeedMan_Wt(int cat, int month) const { return FFeedMan_Wt[cat][month]; }
+  void SetFeedMan_Wt(int cat, int month, const TFeedMan_Wt_an& v) { FFeedMan_Wt[cat][month] = v; }
+  const TDamParams& DamParams(int cat, int id) const { return FDamParams[cat][id]; }
+  void SetDamParams(int cat, int id, const TDamParams& v) { FDamParams[cat][id] = v; }
+  const TDamReplacementParams& DamReplacementParams(int cat, int id) const { return FDamReplacementParams[cat][id]; }
+  void SetDamReplacementParams(int cat, int id, const TDamReplacementParams& v) { FDamReplacementParams[cat][id] = v; }
+  const TWeanerParams& WeanerParams(int cat, int id) const { return FWeanerParams[cat][id]; }
+  void SetWeanerParams(int cat, int id, const TWeanerParams& v) { FWeanerParams[cat][id] = v; }
+  bool WeanerOn(int cat, int id) const { return FWeanerOn[cat][id]; }
+  void SetWeanerOn(int cat, int id, bool value) { FWeanerOn[cat][id] = value; }
+  bool AllowMultWeanerPerYr(int cat) const { return FAllowMultWeanerPerYr[cat]; }
+  void SetAllowMultWeanerPerYr(int cat, bool value) { FAllowMultWeanerPerYr[cat] = value; }
+  bool WeanerImportedYr(int cat) const { return FWeanerImportedYr[cat]; }
+  void SetWeanerImportedYr(int cat, bool value) { FWeanerImportedYr[cat] = value; }
+
+  // Day counters.
+  int SimDay() const { return FSimDay; }
+  int SimWeek() const { return FSimWeek; }
+  int SimMonth() const { return FSimMonth; }
+  int SimDayOfMonth() const { return FSimDayOfMonth; }
+  int SimYear() const { return FSimYear; }
+  bool SimLastDayOfMonth() const { return FSimLastDayOfMonth; }
+
+  // Daily state kept per paddock.
+  bool AnimalsOnPdk(int pdk) const { return FAnimalsOnPdk[pdk]; }
+  int DaysSinceApp_Fert(int pdk) const { return FDaysSinceApp_Fert[pdk]; }
+  int DaysSinceApp_Irrig(int pdk) const { return FDaysSinceApp_Irrig[pdk]; }
+  float RainDeficit_Irrig(int pdk) const { return FRainDeficit_Irrig[pdk]; }
+  int ReleaseDays(int pdk) const { return FReleaseDays[pdk]; }
+  int MP_CurrentGrazePdk() const { return FMP_CurrentGrazePdk; }
+  int an_no_tot() const { return Fan_no_tot; }
+  // Whether a fire burnt the farm today.
+  bool FireToday() const { return FFireToday; }
+  // The simulated animal category: the core type of stock group 1.
+  int AnimalCategory() const { return FAnimals[1]->CoreAnimalType(); }
+
+ private:
+  void CreatePaddock(int pdk);
+  int StartingRotationPhase() const;
+  void RunAmendments(int pdk, int soilTestClass);
+  void RunFertilizer(int pdk, int soilTestClass);
+  void RunFire();
+
+  // Management step and stock calendar.
+  void RunSinglePaddockCut();
+  void RunSinglePaddockGraze();
+  void RunMultiplePaddocks();
+  void RunSinglePaddockCrop();
+  void InitCellGrazing();
+  void StockCalendar();
+  void RunImplementedPaddocks();
+
+  int FModel;
+  std::unique_ptr<TClimate> FClimate;
+  TPdkArray<std::unique_ptr<TEvPaddock>> FPaddocks;
+  std::array<std::unique_ptr<TEvanimal>, kMaxAnimals + 1> FAnimals;
+  std::array<std::unique_ptr<TFertilizer>, kNoStrategies + 1> FFertilizer;
+  std::array<std::unique_ptr<TIrrigation>, kNoStrategies + 1> FIrrigation;
+  std::array<std::unique_ptr<TNitrifInhib>, kNoStrategies + 1> FNitrifInhib;
+
+  TSimDates FDates;
+  int FManOption = 1;
+  TCatArray<int> FManOption_stock{};
+  TPdkArray<bool> FImplementPaddock{};
+  int FNoPaddocks = 0;
+  int FSingle_pdk = 1;
+  int FNoLayers = kMaxLayers;
+  bool FSingle_pdk_sim = true;
+  bool FCrop_sim = false;
+  bool FAnimalSim = true;
+  TCatIdArray<int> FNoAnimals_init{};
+  TCatIdArray<int> FNoAnimals{};
+  TCatIdArray<bool> FImplementAnimalSysNo{};
+  TCatArray<bool> FIncludeAnimalGrowth{};
+  TPdkArray<bool> FImplementFert{};
+  TPdkArray<bool> FImplementIrrig{};
+  TPdkArray<bool> FImplementNI{};
+  bool FBulkNuTest = true;
+  bool FBulkNuApp = false;
+  float FNuRemoved = 0.0f;
+  TGHGfactors FGHGfactors;
+  TPdkVars_IC FPdkVars_IC;
+
+  TSP_CutParams FSP_CutParams;
+  TSP_CropParams FSP_CropParams;
+  TSP_GrazeParams FSP_GrazeParams;
+  TMP_GrazeParams FMP_GrazeParams;
+  std::array<TMP_GrazeParams, kNoRotationPhases + 1> FMP_GrazeParams_array{};
+  std::array<bool, kNoRotationPhases + 1> FMP_implement_phase{};
+  int FMP_phase = 1;
+  int FMP_HoldingPdk = 1;
+  TMP_CutParams FMP_CutParams;
+  TMP_CutParams_date FMP_CutParams_date;
+  TSHPparams FSHPparams;
+  std::array<TCropGrazeParams, 3> FCropGrazeParams{};  // crops 1..2
+  int FCropGrazePdk = 2;
+  TFireParams FFireParams;
+  TAnimalSupp FConc, FMR, FForage;
+  TCatMonthArray<TFeedMan_an> FFeedMan_Growing{}, FFeedMan_Mature{}, FFeedMan_Lact{}, FFeedMan_Preg{};
+  TCatMonthArray<TFeedMan_Wt_an> FFeedMan_Wt{};
+  TCatIdArray<TDamParams> FDamParams{};
+  TCatIdArray<TDamReplacementParams> FDamReplacementParams{};
+  TCatIdArray<TWeanerParams> FWeanerParams{};
+  TCatIdArray<bool> FWeanerOn{};
+  TCatArray<bool> FAllowMultWeanerPerYr{};
+  TCatArray<bool> FWeanerImportedYr{};
+
+  // Day counters.
+  int FSimDay = 0, FSimWeek = 0, FSimMonth = 0, FSimDayOfMonth = 0, FSimYear = 0;
+  bool FSimLastDayOfMonth = false;
+
+  // Daily state per paddock.
+  TPdkArray<bool> FAnimalsOnPdk{};
+  TPdkArray<int> FDays_DeStock{};
+  TPdkArray<bool> FRotationReleaseCut{};
+  TPdkArray<bool> FRotationReleaseGraze{};
+  TPdkArray<int> FReleaseDays{};
+  TPdkArray<int> FCutAllocateDays{};
+  TPdkArray<bool> FAllocateToCut{};
+  TPdkArray<int> FDaysSinceApp_Fert{};
+  TPdkArray<int> FDaysSinceApp_Irrig{};
+  TPdkArray<float> FRainDeficit_Irrig{};
+  TPdkArray<int> FUreaDays{};
+  TPdkArray<float> FUreaApp{};
+  TPdkArray<int> Fpdk_order{};
+  TPdkArray<std::array<bool, 3>> Fcrop_growing{};
+  TPdkArray<std::array<bool, 3>> Fcrop_grazing{};
+  std::array<int, 3> Fcrop_days_since_sowing{};
+  int FMP_CurrentGrazePdk = 1;
+  int FMP_DaysOnPdk = 0;
+  int FSP_RG_DaysOnPdk = 0;
+  bool Freset_MPgraze = false;
+  bool Fchange_MP_phase = false;
+  int FSHP_GrazeDays = 0;
+  int FSHP_OnPdk = 0;
+  int FSHP_pdk_return = 0;
+  int Fan_no_tot = 0;
+  bool FFireToday = false;
+};
+
+}  // namespace veldra

@@ -1,0 +1,64 @@
+// The daily management step of the farm and the stock calendar.
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/EvDates.hpp"
+#include "model/EvSim.hpp"
+
+namespace veldra {
+
+void TEvsim::RunImplementedPaddocks() {
+  for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk)
+    if (FImplementPaddock[pdk]) FPaddocks[pdk]->RunOneDay();
+}
+
+// Cutting a single paddock: on the last day of every month, or on the listed dates.
+void TEvsim::RunSinglePaddockCut() {
+  TEvPaddock& p = *FPaddocks[FSingle_pdk];
+  p.RunOneDay();
+  const TSP_CutParams& c = FSP_CutParams;
+  bool cut = false;
+  float residual = 0.0f;
+  if (c.SP_CutOption == 0) {
+    cut = FSimLastDayOfMonth;
+    residual = c.SP_CutParams_simple.Residual;
+  } else {
+    const TSP_CutParams_date& d = c.SP_CutParams_date;
+    const int n = std::min<int>(d.CutDateCount, static_cast<int>(d.CutDate.size()));
+    for (int k = 0; k < n && !cut; ++k) cut = std::floor(d.CutDate[k]) == std::floor(FToday);
+    residual = d.Residual;
+  }
+  if (!cut) return;
+  FRotationReleaseCut[FSingle_pdk] = true;
+  p.Cut(residual, c.SP_Return2Litter);
+}
+
+// The grazing decisions of the single-paddock options join when the stock management is
+// built; until then the paddock grows ungrazed.
+void TEvsim::RunSinglePaddockGraze() { FPaddocks[FSingle_pdk]->RunOneDay(); }
+
+// The rotation joins when the stock management is built; until then every paddock grows
+// ungrazed.
+void TEvsim::RunMultiplePaddocks() { RunImplementedPaddocks(); }
+
+// Sowing and harvest of the crop join with crop phenology; until then the paddock's day runs.
+void TEvsim::RunSinglePaddockCrop() { FPaddocks[FSingle_pdk]->RunOneDay(); }
+
+// Splitting the subdivided paddock into cells joins with the stock management.
+void TEvsim::InitCellGrazing() {}
+
+// Head count of the farm and today's date for every simulated stock group; the breeding and
+// weaner events join with the stock calendar.
+void TEvsim::StockCalendar() {
+  const int cat = AnimalCategory();
+  Fan_no_tot = 0;
+  for (int id = 1; id <= kMaxAnimals; ++id) {
+    if (!FImplementAnimalSysNo[cat][id]) continue;
+    Fan_no_tot += FNoAnimals[cat][id];
+    FAnimals[id]->SetToday(FToday);
+  }
+  Freset_MPgraze = Fan_no_tot == 0;
+}
+
+}  // namespace veldra
