@@ -20,6 +20,8 @@ void TEvnutrient::Init() { TEvclass::Init(); }
 
 void TEvnutrient::SetToday(TDateTime value) { TEvclass::SetToday(value); }
 
+void TEvnutrient::SetEnv(const TNuEnv& value) { FEnv = value; }
+
 void TEvnutrient::Implement_Vars_IC() {}
 
 void TEvnutrient::ApplyFert(const TCSArrayS& /*IOFertApp*/) {}

@@ -30,4 +30,12 @@ using TLayerArrayS = std::array<float, kMaxLayers + 1>;  // 0..32, layers 1..32
 using TLayerArrayI = std::array<int, kMaxLayers + 1>;    // layers 1..32
 using THorizonArrayS = std::array<float, kMaxHorizons + 1>;  // horizons 1..3
 
+// Soil patch classes: 0 the area-weighted average, 1 background soil, 2 urine patches.
+inline constexpr int kNoPatchClasses = 3;
+
+using TElLayerArrayS = std::array<TLayerArrayS, kNoElements>;                       // [el][layer]
+using TCSPatchLayerArrayS = std::array<std::array<TLayerArrayS, kNoChemSpecies>, kNoPatchClasses>;
+using TCSPatchArrayS = std::array<TCSArrayS, kNoPatchClasses>;                      // [patch][cs]
+using TElPatchArrayS = std::array<TElArrayS, kNoPatchClasses>;                      // [patch][el]
+
 }  // namespace veldra

@@ -26,6 +26,8 @@ void TEvwater::SetToday(TDateTime value) {
 
 void TEvwater::SetSoilParams(const TSoilParams& value) { TEvclass::SetSoilParams(value); }
 
+void TEvwater::SetParams(const TWaterParams& value) { FParams = value; }
+
 void TEvwater::InitSWC() {}
 
 void TEvwater::ApplyIrrig(int /*hour_start*/, int /*hour_end*/, float Amount) {

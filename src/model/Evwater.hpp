@@ -1,9 +1,47 @@
 #pragma once
-// The water of one paddock's soil profile.
+// The water of one paddock's soil profile: the water content of every layer, water ponded on
+// the surface and held on the canopy and in the litter. Each day it takes rain and irrigation,
+// intercepts, infiltrates and redistributes water, drains, runs surplus off, evaporates,
+// removes the transpiration the plants drew per layer, and carries dissolved nitrate and
+// ammonium with draining water and runoff. Amounts and depths in m, contents m3/m3,
+// conductivities m/day.
+
+#include <array>
+#include <string>
+#include <vector>
 
 #include "model/EvClass.hpp"
 
 namespace veldra {
+
+// Built-in soils: 0 "System", 1 "*Light", 2 "*Medium", 3 "*Heavy", 4 "*Duplex".
+inline constexpr int kNoWaterTypes = 5;
+
+struct TWaterParams {
+  THorizonArrayS H_th_ad{}, H_th_w{}, H_th_fc{}, H_th_sat{}, H_Ksat{}, H_sigma{};
+  float q_fc = 0.0001f;
+  TLayerArrayS th_ad{}, th_w{}, th_fc{}, th_sat{}, Ksat{};
+  float th_top = 0.0f, th_base = 0.0f, th_zh = 0.0f, th_q = 5.0f;
+  float zh_evap = 0.05f;
+  float m_surface_bare = 0.005f;
+  float m_LAI_mx = 0.0005f;
+  float m_litter_mx = 0.02222222f;
+  float Wlitter_evap_h = 0.045f;
+  float drip_rate = 0.5f;
+  float runoff_lam_0 = 5.0f;
+  float runoff_lam_mx = 1.0f;
+  float inclination = 0.01f;
+  float LatFlowLength = 100.0f;
+  float disp_coeff = 0.5f;
+};
+
+struct TWaterVars {
+  TLayerArrayS th{};
+  float m_surface = 0.0f, m_LAI = 0.0f, m_litter = 0.0f;
+  float TotalSoilWater = 0.0f, SWC_W2sat = 0.0f, SWC_W2fc = 0.0f, TotalWater = 0.0f, PAWfrac = 0.0f;
+  float Transp = 0.0f, Evap_canopy = 0.0f, Evap_soil = 0.0f, Evap = 0.0f, Runoff = 0.0f,
+        Drainage = 0.0f, Irrig = 0.0f, Balance = 0.0f;
+};
 
 // A stored water state, portable between soils: per layer a band (0 below air-dry, 1 below
 // wilting point, 2 below field capacity, 3 above) and the position within it.
@@ -14,12 +52,31 @@ struct TWaterVars_IC {
   TLayerArrayS th_sf{};
 };
 
-struct TWaterVars {
-  TLayerArrayS th{};
-  float m_surface = 0.0f, m_LAI = 0.0f, m_litter = 0.0f;
-  float TotalSoilWater = 0.0f, SWC_W2sat = 0.0f, SWC_W2fc = 0.0f, TotalWater = 0.0f, PAWfrac = 0.0f;
-  float Transp = 0.0f, Evap_canopy = 0.0f, Evap_soil = 0.0f, Evap = 0.0f, Runoff = 0.0f,
-        Drainage = 0.0f, Irrig = 0.0f, Balance = 0.0f;
+// What the paddock tells the soil water of its plants before each day.
+struct TWaterPlantInfo {
+  float LI_tot_frac = 0.0f;
+  float LAI_tot = 0.0f;
+  float W_litter = 0.0f;   // kg C/m2
+  float RootDepth = 0.0f;  // m
+  TLayerArrayS TranspL{};  // water the plants took from each layer today, m
+};
+
+struct TWater_Env {
+  float Rain = 0.0f;                    // m
+  float fday = 0.0f;                    // daylight fraction of the day
+  std::array<float, 25> RainSubDay{};   // hours 1..24, m
+  float PotEvap = 0.0f;                 // m
+};
+
+// Dissolved mineral nitrogen handed to the soil water for transport; patch classes as in
+// the nutrient component, species NO3 and NH4.
+struct TWaterNuVars {
+  TCSPatchLayerArrayS Nu_W{};       // total mineral nutrient per layer
+  TCSPatchLayerArrayS Nu_W_soln{};  // the part in solution
+  TCSPatchArrayS Nu_leach{};        // leached below the profile today
+  float fa_urine = 0.0f;
+  float Nu_runoff_frac = 0.0f;
+  TCSPatchArrayS Nu_runoff{};       // lost in runoff today
 };
 
 class TEvwater final : public TEvclass {
@@ -33,18 +90,46 @@ class TEvwater final : public TEvclass {
   void SetToday(TDateTime value) override;
   void SetSoilParams(const TSoilParams& value) override;
 
+  int WaterType() const { return FWaterType; }
+  const std::vector<std::string>& Names() const { return FNames; }
+  const TWaterParams& Params() const { return FParams; }
+  void SetParams(const TWaterParams& value);
   const TWaterVars& Vars() const { return FVars; }
+  const TWaterPlantInfo& PlantInfo() const { return FPlantInfo; }
+  void SetPlantInfo(const TWaterPlantInfo& value) { FPlantInfo = value; }
+  const TWater_Env& Env() const { return FEnv; }
+  void SetEnv(const TWater_Env& value) { FEnv = value; }
+
+  // Stored initial state, and the current state expressed as one.
   const TWaterVars_IC& Vars_IC() const { return FVars_IC; }
   void SetVars_IC(const TWaterVars_IC& value) { FVars_IC = value; }
-  // Restarts the water contents from the parameters or the stored state (by ResetICs).
+  TWaterVars_IC GetVars_IC() const;
+  // Restarts the water contents from the parameters (ResetICs 0) or the stored state (1).
   void InitSWC();
   // Adds Amount mm of irrigation between the two hours of the day.
   void ApplyIrrig(int hour_start, int hour_end, float Amount);
+  // Dissolved nitrogen in before the day's run, and out (with leaching and runoff) after it.
+  void SetNuVars(const TWaterNuVars& vars);
+  const TWaterNuVars& GetNuVars();
+  // The day's water balance.
+  void RunOneDay();
+
+  void CalcTotalWater();
+  float fnWater2Depth(float z) const;
+  float fn_q_th(float sigma, float th_sat, float Ksat, float th) const;
+  float fn_EvapDepth(float z) const;
+  float fn_LitterEvap(float W) const;
+  float fnRunoffSpeed(float LI, float m) const;
 
  private:
   int FWaterType = 0;
+  std::vector<std::string> FNames;
   TWaterVars FVars;
   TWaterVars_IC FVars_IC;
+  TWaterParams FParams;
+  TWaterPlantInfo FPlantInfo;
+  TWater_Env FEnv;
+  TWaterNuVars FWaterNuVars;
 };
 
 }  // namespace veldra
