@@ -1,29 +1,609 @@
+// Organic side of the soil nutrient component: set-up, surface litter and dung, the three
+// organic matter pools per layer, their decay and the day's books. The mineral side is in
+// EvNutrientMineral.cpp.
+//
+// Precision: the state is float. Every flux that leaves or enters the large stores (litter,
+// dung, organic pools) is booked as the change those float stores actually made, taken in
+// double (the difference of two floats is exact in double). Respiration and mineralisation
+// therefore carry the rounding of the stores (about 1e-8 kg/m2 on a pool of 1 kg/m2), and the
+// day's books (start totals, inputs, outputs) are summed in double, so the balance closes to
+// the rounding of the small mineral stores.
+
 #include "model/EvNutrient.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/EvDates.hpp"
+#include "model/EvMath.hpp"
 
 namespace veldra {
 
-TEvnutrient::TEvnutrient(int Index) : FNutrientType(Index) { SetDefs(); }
+namespace {
+
+constexpr float kCarbonMin = 1e-10f;
+
+// Sets a float store to value and returns the change the store actually made.
+double SetStore(float& store, double value) {
+  const float old = store;
+  store = static_cast<float>(value);
+  return static_cast<double>(store) - static_cast<double>(old);
+}
+
+struct TOMPreset {
+  float fast, slow, zh;
+};
+// Surface C (ppm) of the fast and slow pools and their depth of 50 % decline (m), by preset.
+constexpr std::array<TOMPreset, kNoNutrientTypes> kOMPresets{{
+    {0.0f, 0.0f, 0.0f},  // "System": taken from a parameter file
+    {5000.0f, 15000.0f, 0.15f},
+    {7000.0f, 21000.0f, 0.2f},
+    {10000.0f, 30000.0f, 0.2f},
+}};
+
+}  // namespace
+
+TEvnutrient::TEvnutrient(int Index)
+    : FNutrientType(Index), FNames{"System", "*Low OM", "*Medium OM", "*High OM"} {
+  SetDefs();
+}
 
 void TEvnutrient::Assign(const TEvclass* source) {
   TEvclass::Assign(source);
-  if (const auto* s = dynamic_cast<const TEvnutrient*>(source)) {
-    FNutrientType = s->FNutrientType;
-    FVars = s->FVars;
+  const auto* s = dynamic_cast<const TEvnutrient*>(source);
+  if (!s) return;
+  FNutrientType = s->FNutrientType;
+  FNames = s->FNames;
+  FVars = s->FVars;
+  FIncludeInorg = s->FIncludeInorg;
+  FSoil_sf = s->FSoil_sf;
+  // The options came with the base copy; the patch classes follow them.
+  p_mx = FVDOptions.IncludePatches ? 2 : 1;
+  SetParams(s->FParams);
+}
+
+void TEvnutrient::SetDefs() {
+  TEvclass::SetDefs();
+  p_mx = FVDOptions.IncludePatches ? 2 : 1;
+  FIncludeInorg = true;
+  TNuParams prm;
+  if (FNutrientType >= 1 && FNutrientType < kNoNutrientTypes) {
+    const TOMPreset& preset = kOMPresets[FNutrientType];
+    prm.Cppm0_0[Fast] = preset.fast;
+    prm.Cppm0_0[Slow] = preset.slow;
+    prm.Cppm0_zh[Fast] = preset.zh;
+    prm.Cppm0_zh[Slow] = preset.zh;
+  }
+  if (FNutrientType == 1) {
+    for (int p : {Fast, Slow}) {
+      prm.fNuOrg_0[p][elN] = 1.0f / 18.0f;
+      prm.fNuOrg_0[p][elP] = prm.fNuOrg_0[p][elS] = 1.0f / 180.0f;
+    }
+  }
+  SetParams(prm);
+}
+
+void TEvnutrient::SetVDOptions(const TVDOptions& value) {
+  TEvclass::SetVDOptions(value);
+  p_mx = value.IncludePatches ? 2 : 1;
+}
+
+void TEvnutrient::SetParams(const TNuParams& value) {
+  FParams = value;
+  CalcUrinePlacement();
+}
+
+void TEvnutrient::SetEnv(const TNuEnv& value) {
+  FEnv = value;
+  for (int L = 1; L <= FSoilParams.NoSoilLayers; ++L) f_WaterL[L] = fn_water(L);
+  f_Temp = fn_temp(FEnv.AirTemp);
+}
+
+void TEvnutrient::SetVars(const TNuVars& value) {
+  FVars = value;
+  CalcDerived();
+  const float fa = FVars.fa_patch;
+  for (int cs : {csNO3, csNH4}) {
+    FVars.WInorg_leach[0][cs] = (1.0f - fa) * FVars.WInorg_leach[1][cs] + fa * FVars.WInorg_leach[2][cs];
+    FVars.WInorg_runoff[0][cs] = (1.0f - fa) * FVars.WInorg_runoff[1][cs] + fa * FVars.WInorg_runoff[2][cs];
   }
 }
 
-void TEvnutrient::SetDefs() { TEvclass::SetDefs(); }
+TNuVars_IC TEvnutrient::GetVars_IC() {
+  FVars_IC = TNuVars_IC{};
+  FVars_IC.WLitter = FVars.WLitter;
+  FVars_IC.WDung = FVars.WDung;
+  FVars_IC.WOrg = FVars.WOrg;
+  FVars_IC.WInorg = FVars.WInorg;
+  FVars_IC.kF = FVars.kF;
+  FVars_IC.kLitter = FVars.kLitter;
+  return FVars_IC;
+}
 
-void TEvnutrient::SetVDOptions(const TVDOptions& value) { TEvclass::SetVDOptions(value); }
+void TEvnutrient::Implement_Vars_IC() {
+  FVars.WLitter = FVars_IC.WLitter;
+  FVars.WDung = FVars_IC.WDung;
+  FVars.WOrg = FVars_IC.WOrg;
+  FVars.WInorg = FVars_IC.WInorg;
+  FVars.kF = FVars_IC.kF;
+  FVars.kLitter = FVars_IC.kLitter;
+  CalcDerived();
+}
 
-void TEvnutrient::Init() { TEvclass::Init(); }
+void TEvnutrient::Init() {
+  TEvclass::Init();
+  const TSoilParams& sp = FSoilParams;
+  const TNuParams& prm = FParams;
+  TNuVars& v = FVars;
+  v = TNuVars{};
+  HL_F.fill(0.0f);
+  HL_S.fill(0.0f);
+  FBalance0.fill(0.0);
+  FTotInputs.fill(0.0);
+  FTotOutputs.fill(0.0);
+  // The layer grid may have changed since the parameters were set.
+  CalcUrinePlacement();
 
-void TEvnutrient::SetToday(TDateTime value) { TEvclass::SetToday(value); }
+  for (int L = 1; L <= sp.NoSoilLayers; ++L) {
+    for (int p = 0; p < kNoOMPools; ++p) {
+      const float c = fn_Cppm0(static_cast<TOMPool>(p), sp.zm[L]);
+      v.Cppm[p][L] = c;
+      v.CppmTot[L] += c;
+      v.WOrg[p][elC][L] = c * sp.ppm2kgm2[L];
+      v.WOrg[p][elN][L] = prm.fNuOrg_0[p][elN] * v.WOrg[p][elC][L];
+    }
+  }
+  v.fa_patch = 0.0f;
+  InitMineralProfile();
+  v.WLitter[elC] = prm.WLitter_0;
+  v.WLitter[elN] = prm.fNuLitter_0[elN] * prm.WLitter_0;
+  v.WDung[elC] = prm.WDung_0;
+  v.WDung[elN] = prm.fNuDung_0[elN] * prm.WDung_0;
+  for (int L = 1; L <= sp.NoSoilLayers; ++L) {
+    v.kF[L] = prm.kF_ref;
+    // The slow pool decays from the first day, with or without plant inputs.
+    v.kS[L] = prm.kS_ref;
+  }
+  v.kLitter = prm.kLitter_ref;
+  CalcDerived();
+  GetVars_IC();
+}
 
-void TEvnutrient::SetEnv(const TNuEnv& value) { FEnv = value; }
+void TEvnutrient::SetToday(TDateTime value) {
+  TEvclass::SetToday(value);
+  InitDay();
+  if (DayNoInYear(value) == 1) {
+    HL_F.fill(0.0f);
+    HL_S.fill(0.0f);
+  }
+  FVars.FertApp.fill(0.0f);
+}
 
-void TEvnutrient::Implement_Vars_IC() {}
+void TEvnutrient::InitDay() {
+  TNuVars& v = FVars;
+  v.Cresp_litter = v.Cresp_dung = v.Cresp_soil = v.Cresp_tot = 0.0f;
+  v.Cresp.fill(0.0f);
+  for (auto& el : v.WInorg_mnz) el.fill(0.0f);
+  v.WInorg_mnz_tot.fill(0.0f);
+  for (auto& patch : v.WInorg_leach) patch.fill(0.0f);
+  for (auto& patch : v.WInorg_runoff) patch.fill(0.0f);
+  v.SoilDeNitrN2O.fill(0.0f);
+  v.SoilDeNitrN2.fill(0.0f);
+  v.VolatSoil.fill(0.0f);
+  v.VolatFert = v.VolatUrine = v.VolatTot = 0.0f;
+  v.atm_N_input = 0.0f;
+  v.Nmnz_30.fill(0.0f);
+  v.Wsh_in.fill(0.0f);
+  for (auto& el : v.Wr_in) el.fill(0.0f);
+  v.Dung_in.fill(0.0f);
+  v.Urine_in.fill(0.0f);
+  v.TotInputs.fill(0.0f);
+  v.TotOutputs.fill(0.0f);
+  v.PdkInputs.fill(0.0f);
+  v.PdkOutputs.fill(0.0f);
+  FTotInputs.fill(0.0);
+  FTotOutputs.fill(0.0);
+  fn_Wnu_tot(FBalance0);
+  for (int el = 0; el < kNoElements; ++el) v.Balance[el] = static_cast<float>(FBalance0[el]);
+  AddAtmosphericInput();
+  DecayPatches();
+  CalcDerived();
+}
 
-void TEvnutrient::ApplyFert(const TCSArrayS& /*IOFertApp*/) {}
+void TEvnutrient::BookInput(TElement el, double amount) {
+  FTotInputs[el] += amount;
+  FVars.TotInputs[el] = static_cast<float>(FTotInputs[el]);
+}
+
+void TEvnutrient::BookOutput(TElement el, double amount, bool paddockLoss) {
+  FTotOutputs[el] += amount;
+  FVars.TotOutputs[el] = static_cast<float>(FTotOutputs[el]);
+  if (paddockLoss) FVars.PdkOutputs[el] += static_cast<float>(amount);
+}
+
+void TEvnutrient::fn_Wnu_tot(TElArrayD& totals) const {
+  const TNuVars& v = FVars;
+  const int nL = FSoilParams.NoSoilLayers;
+  for (int el = 0; el < kNoElements; ++el) {
+    double t = static_cast<double>(v.WLitter[el]) + static_cast<double>(v.WDung[el]);
+    for (int p = 0; p < kNoOMPools; ++p)
+      for (int L = 1; L <= nL; ++L) t += v.WOrg[p][el][L];
+    totals[el] = t;
+  }
+  const double w2 = PatchWeight();
+  const double w1 = 1.0 - w2;
+  const auto mineral = [&](int cs, int L) {
+    return w1 * v.WInorg[1][cs][L] + w2 * v.WInorg[2][cs][L];
+  };
+  for (int L = 1; L <= nL; ++L) {
+    totals[elN] += mineral(csNO3, L) + mineral(csNH4, L);
+    totals[elP] += mineral(csPO4, L) + w1 * v.WPbuffer[1][L] + w2 * v.WPbuffer[2][L];
+    totals[elS] += mineral(csSO4, L);
+    totals[elK] += mineral(csK, L);
+  }
+}
+
+void TEvnutrient::CalcMassBalance() {
+  TElArrayD now{};
+  fn_Wnu_tot(now);
+  for (int el = 0; el < kNoElements; ++el)
+    FVars.Balance[el] = static_cast<float>(FBalance0[el] - now[el] + FTotInputs[el] - FTotOutputs[el]);
+}
+
+// ---- Response functions ----
+
+float TEvnutrient::fn_Cppm0(TOMPool pool, float z) const {
+  const float top = FParams.Cppm0_0[pool];
+  const float base = FParams.Cppm0_b[pool];
+  const float zh = FParams.Cppm0_zh[pool];
+  // Without a depth of decline the profile steps from the surface value to the basal one.
+  if (zh <= 0.0f) return z > 0.0f ? base : top;
+  return base + (top - base) / (1.0f + std::pow(std::max(z, 0.0f) / zh, FParams.Cppm0_q[pool]));
+}
+
+float TEvnutrient::fn_temp(float T) const {
+  return TempResponse(FParams.Temp_q, FParams.Temp_opt, 20.0f, FParams.Temp_mn, T);
+}
+
+float TEvnutrient::fn_water(int L) const {
+  if (L < 1 || L > kMaxLayers) return 0.0f;
+  const float mid = (FEnv.thFC[L] + FEnv.thW[L]) / 2.0f;
+  if (FEnv.th[L] >= mid) return 1.0f;
+  return BetaTempResponse(FParams.th_q, mid, FEnv.thFC[L], 0.0f, FEnv.th[L]);
+}
+
+// ---- Derived quantities ----
+
+void TEvnutrient::CalcDerived() {
+  TNuVars& v = FVars;
+  const TSoilParams& sp = FSoilParams;
+  v.fNuDung.fill(0.0f);
+  v.fNuLitter.fill(0.0f);
+  for (auto& p : v.Cppm) p.fill(0.0f);
+  v.CppmTot.fill(0.0f);
+  for (auto& p : v.fNuOrg)
+    for (auto& el : p) el.fill(0.0f);
+  for (auto& el : v.fNuOrgTot) el.fill(0.0f);
+  for (auto& el : v.WOrgTotL) el.fill(0.0f);
+  for (auto& k : v.WOrg_d) k.fill(0.0f);
+  v.Cppm_d.fill(0.0f);
+  v.WOrg_Tot_30.fill(0.0f);
+  for (auto& p : v.WOrg_pool_30) p.fill(0.0f);
+  v.WOrg_Tot.fill(0.0f);
+  for (auto& p : v.WOrg_pool_Tot) p.fill(0.0f);
+  v.Cppm_30 = 0.0f;
+  v.Cppm_pool_30.fill(0.0f);
+  v.C2N_30Tot = v.C2N_30FS = 0.0f;
+  v.C2N_30pool.fill(0.0f);
+
+  const bool nu = FVDOptions.IncludeNutrient;
+  if (nu) {
+    if (v.WDung[elC] > kCarbonMin) v.fNuDung[elN] = v.WDung[elN] / v.WDung[elC];
+    if (v.WLitter[elC] > kCarbonMin) v.fNuLitter[elN] = v.WLitter[elN] / v.WLitter[elC];
+  }
+  const int L30 = sp.LB10[3];
+  for (int L = 1; L <= sp.NoSoilLayers; ++L) {
+    for (int p = 0; p < kNoOMPools; ++p) {
+      const float wc = v.WOrg[p][elC][L];
+      const float wn = v.WOrg[p][elN][L];
+      const float c = sp.ppm2kgm2[L] > 0.0f ? wc / sp.ppm2kgm2[L] : 0.0f;
+      v.Cppm[p][L] = c;
+      v.CppmTot[L] += c;
+      v.WOrgTotL[elC][L] += wc;
+      for (int k = 1; k <= 5; ++k) {
+        if (sp.LT10[k] <= L && L <= sp.LB10[k]) {
+          v.WOrg_d[k][elC] += wc;
+          v.Cppm_d[k] += c * sp.dz[L] / 0.1f;
+        }
+      }
+      if (L <= L30) {
+        for (int el : {elC, elN}) {
+          v.WOrg_pool_30[p][el] += v.WOrg[p][el][L];
+          v.WOrg_Tot_30[el] += v.WOrg[p][el][L];
+        }
+        v.Cppm_pool_30[p] += c * sp.dz[L] / 0.3f;
+        v.Cppm_30 += c * sp.dz[L] / 0.3f;
+      }
+      v.WOrg_pool_Tot[p][elC] += wc;
+      v.WOrg_Tot[elC] += wc;
+      if (nu) {
+        v.WOrg_pool_Tot[p][elN] += wn;
+        v.WOrg_Tot[elN] += wn;
+      }
+      v.WOrgTotL[elN][L] += wn;
+      if (wc > kCarbonMin) v.fNuOrg[p][elN][L] = wn / wc;
+      if (L == L30 && v.WOrg_pool_30[p][elN] > 0.0f)
+        v.C2N_30pool[p] = v.WOrg_pool_30[p][elC] / v.WOrg_pool_30[p][elN];
+    }
+    if (v.WOrgTotL[elC][L] > kCarbonMin) v.fNuOrgTot[elN][L] = v.WOrgTotL[elN][L] / v.WOrgTotL[elC][L];
+    if (L == L30) {
+      if (v.WOrg_Tot_30[elN] > 0.0f) v.C2N_30Tot = v.WOrg_Tot_30[elC] / v.WOrg_Tot_30[elN];
+      const float fsN = v.WOrg_pool_30[Fast][elN] + v.WOrg_pool_30[Slow][elN];
+      if (fsN > 0.0f) v.C2N_30FS = (v.WOrg_pool_30[Fast][elC] + v.WOrg_pool_30[Slow][elC]) / fsN;
+    }
+  }
+  CalcDerivedMineral();
+}
+
+// ---- Inputs ----
+
+void TEvnutrient::SetPlantInputs(const TNuPlantInputs& PlantInputs) {
+  TNuVars& v = FVars;
+  const TNuParams& prm = FParams;
+  const float digRef = prm.digLitter_ref > 0.0f ? prm.digLitter_ref : 1.0f;
+
+  const float W0 = v.WLitter[elC];
+  for (TElement el : {elC, elN}) {
+    if (!Active(el)) continue;
+    const float in = std::max(PlantInputs.plWsh_in[el], 0.0f);
+    BookInput(el, SetStore(v.WLitter[el], static_cast<double>(v.WLitter[el]) + in));
+    v.Wsh_in[el] += in;
+  }
+  // Carbon-weighted mean of the old rate and the rate of this input.
+  const float kin = prm.kLitter_ref * PlantInputs.dig_Wsh_in / digRef;
+  if (v.WLitter[elC] <= 0.0f)
+    v.kLitter = kin;
+  else
+    v.kLitter = (kin * std::max(PlantInputs.plWsh_in[elC], 0.0f) + v.kLitter * W0) / v.WLitter[elC];
+
+  const float kinF = prm.kF_ref * PlantInputs.dig_Wr_in / digRef;
+  for (int L = 1; L <= FSoilParams.NoSoilLayers; ++L) {
+    const float F0 = v.WOrg[Fast][elC][L];
+    for (TElement el : {elC, elN}) {
+      if (!Active(el)) continue;
+      const float in = std::max(PlantInputs.plWr_in[el][L], 0.0f);
+      BookInput(el, SetStore(v.WOrg[Fast][el][L], static_cast<double>(v.WOrg[Fast][el][L]) + in));
+      v.Wr_in[el][L] += in;
+    }
+    const float FC = v.WOrg[Fast][elC][L];
+    if (FC <= kCarbonMin)
+      v.kF[L] = kinF;
+    else
+      v.kF[L] = (kinF * std::max(PlantInputs.plWr_in[elC][L], 0.0f) + v.kF[L] * F0) / FC;
+    v.kS[L] = prm.kS_ref;
+  }
+}
+
+void TEvnutrient::SetAnimalInputs(const TNuAnimalInputs& AnimalInputs) {
+  if (AnimalInputs.an_ha <= 0.0f) return;
+  TNuVars& v = FVars;
+  const float n = AnimalInputs.an_ha * 0.0001f;  // animals per m2
+  for (TElement el : {elC, elN}) {
+    if (!Active(el)) continue;
+    const float dung = n * std::max(AnimalInputs.anDung_in[el], 0.0f);
+    const float urine = n * std::max(AnimalInputs.anUrine_in[el], 0.0f);
+    const double added = SetStore(v.WDung[el], static_cast<double>(v.WDung[el]) + dung);
+    v.Dung_in[el] += dung;
+    BookInput(el, added + urine);
+  }
+  // Urine carbon (urea) is hydrolysed to CO2 on the day it lands and enters no pool.
+  if (Active(elC)) BookOutput(elC, n * std::max(AnimalInputs.anUrine_in[elC], 0.0f), true);
+  if (Active(elN)) AddUrine(AnimalInputs, n);
+  CalcDerived();
+}
+
+void TEvnutrient::Burn(TElArrayS& burnt, float eps_fire) {
+  const float survive = std::clamp(eps_fire, 0.0f, 1.0f);
+  burnt.fill(0.0f);
+  for (TElement el : {elC, elN}) {
+    float& W = FVars.WLitter[el];
+    const double lost = -SetStore(W, static_cast<double>(W) * survive);
+    burnt[el] = static_cast<float>(lost);
+    BookOutput(el, lost, false);
+  }
+}
+
+void TEvnutrient::AddAsh(const TElArrayS& Ash) {
+  for (TElement el : {elC, elN}) {
+    float& W = FVars.WOrg[Inert][el][1];
+    BookInput(el, SetStore(W, static_cast<double>(W) + std::max(Ash[el], 0.0f)));
+  }
+  CalcDerived();
+}
+
+// ---- Decay ----
+
+void TEvnutrient::RunOneDay() {
+  DecayLitter();
+  DecayDung();
+  DecaySoilOM();
+  TransformInorganic();
+  CalcDailyTotals();
+}
+
+void TEvnutrient::DecayLitter() {
+  TNuVars& v = FVars;
+  const TNuParams& prm = FParams;
+  float& LC = v.WLitter[elC];
+  float& LN = v.WLitter[elN];
+  float& FC = v.WOrg[Fast][elC][1];
+  float& FN = v.WOrg[Fast][elN][1];
+  const double startC = static_cast<double>(LC) + FC;
+  const double startN = static_cast<double>(LN) + FN;
+  const bool nActive = Active(elN);
+
+  // Incorporation into the top layer's fast pool.
+  for (TElement el : {elC, elN}) {
+    if (!Active(el)) continue;
+    const float T = prm.kLitter2soil * v.WLitter[el];
+    v.WOrg[Fast][el][1] += T;
+    v.WLitter[el] -= T;
+  }
+  const float k = f_Temp * f_WaterL[1] * v.kLitter;
+  const float fN = v.fNuLitter[elN];
+  const float Y = prm.fNuBM[elN] > 0.0f ? std::min(prm.Y_Litter, fN / prm.fNuBM[elN]) : 0.0f;
+  if (Y >= 0.001f && k > 0.0f) {
+    const float DC = std::min(k, 1.0f) * LC;
+    LC -= DC;
+    FC += Y * DC;
+    if (nActive) {
+      const float DN = std::min(k, 1.0f) * LN;
+      // The cap of Y at the litter's N:C over the biomass N:C keeps this release >= 0.
+      const float M = (1.0f - Y * prm.fNuBM[elN] / fN) * DN;
+      LN -= DN;
+      FN += DN - M;
+    }
+  }
+  const double resp = startC - (static_cast<double>(LC) + FC);
+  v.Cresp_litter = static_cast<float>(resp);
+  v.Cresp_tot += v.Cresp_litter;
+  BookOutput(elC, resp, true);
+  if (nActive) {
+    AddMineralN(1, startN - (static_cast<double>(LN) + FN));
+  }
+}
+
+void TEvnutrient::DecayDung() {
+  TNuVars& v = FVars;
+  const TNuParams& prm = FParams;
+  float& DCs = v.WDung[elC];
+  float& DNs = v.WDung[elN];
+  float& FC = v.WOrg[Fast][elC][1];
+  float& FN = v.WOrg[Fast][elN][1];
+  const double startC = static_cast<double>(DCs) + FC;
+  const double startN = static_cast<double>(DNs) + FN;
+  const bool nActive = Active(elN);
+
+  // Only dung nitrogen is incorporated; dung carbon stays on the surface until it decays.
+  if (nActive) {
+    const float T = prm.kDung2soil * DNs;
+    FN += T;
+    DNs -= T;
+  }
+  const float k = f_Temp * f_WaterL[1] * prm.kDung;
+  const float fN = v.fNuDung[elN];
+  const float Y = prm.fNuBM[elN] > 0.0f ? std::min(prm.Y_Dung, fN / prm.fNuBM[elN]) : 0.0f;
+  if (Y >= 0.001f && k > 0.0f) {
+    const float DC = std::min(k, 1.0f) * DCs;
+    DCs -= DC;
+    FC += Y * DC;
+    if (nActive) {
+      const float DN = std::min(k, 1.0f) * DNs;
+      const float M = (1.0f - Y * prm.fNuBM[elN] / fN) * DN;
+      DNs -= DN;
+      FN += DN - M;
+    }
+  }
+  const double resp = startC - (static_cast<double>(DCs) + FC);
+  v.Cresp_dung = static_cast<float>(resp);
+  v.Cresp_tot += v.Cresp_dung;
+  BookOutput(elC, resp, true);
+  if (nActive) {
+    AddMineralN(1, startN - (static_cast<double>(DNs) + FN));
+  }
+}
+
+void TEvnutrient::DecaySoilOM() {
+  TNuVars& v = FVars;
+  const TNuParams& prm = FParams;
+  const TSoilParams& sp = FSoilParams;
+  const bool nActive = Active(elN);
+  const float bmN = prm.fNuBM[elN];
+  std::array<double, kMaxLayers + 1> released{};
+
+  for (int L = 1; L <= sp.NoSoilLayers; ++L) {
+    const float a = FSoil_sf * f_Temp * f_WaterL[L];
+    const float r = prm.kF_ref > 0.0f ? v.kF[L] / prm.kF_ref : 0.0f;
+    // An efficiency above 1 would create carbon.
+    const float YF = std::min(prm.Y_fast_ref * r, 1.0f);
+    HL_F[L] += v.kF[L] * a;
+    HL_S[L] += v.kS[L] * a;
+
+    float& FC = v.WOrg[Fast][elC][L];
+    float& SC = v.WOrg[Slow][elC][L];
+    float& FN = v.WOrg[Fast][elN][L];
+    float& SN = v.WOrg[Slow][elN][L];
+    const float DFC = v.kF[L] * a * FC;
+    const float DSC = v.kS[L] * a * SC;
+    const float TFSC = (sp.fClay[L] / 0.3f) * prm.kFS * a * FC;
+
+    // Nitrogen released by each pool's decay (negative: taken up by the microbes).
+    float MF = (v.fNuOrg[Fast][elN][L] - YF * bmN) * DFC;
+    float MS = (v.fNuOrg[Slow][elN][L] - prm.Y_slow * bmN) * DSC;
+    float DSN = v.kS[L] * a * SN;
+    if (MF + MS < 0.0f) {
+      // Immobilisation is limited by the mineral N of the poorest patch class in the layer.
+      const double demand = -(static_cast<double>(MF) + MS);
+      const double avail = MineralNAvailable(L);
+      const float lim = avail <= 0.0 ? 0.0f : static_cast<float>(std::min(1.0, avail / demand));
+      MF *= lim;
+      MS *= lim;
+      DSN *= lim;
+    }
+
+    const double startC = static_cast<double>(FC) + SC;
+    FC = std::max(0.0f, FC - TFSC - (1.0f - YF) * DFC + prm.Y_slow * DSC);
+    SC = std::max(0.0f, SC + TFSC - DSC);
+    const double resp = startC - (static_cast<double>(FC) + SC);
+    v.Cresp[L] = static_cast<float>(resp);
+    v.Cresp_soil += v.Cresp[L];
+    BookOutput(elC, resp, true);
+
+    if (nActive) {
+      const double startN = static_cast<double>(FN) + SN;
+      const float TFSN = TFSC * v.fNuOrg[Fast][elN][L];
+      FN = std::max(0.0f, FN - (TFSN + (MF + MS) - DSN));
+      SN = std::max(0.0f, SN + TFSN - DSN);
+      released[L] = startN - (static_cast<double>(FN) + SN);
+      v.WInorg_mnz[elN][L] = static_cast<float>(released[L]);
+      v.WInorg_mnz_tot[elN] += v.WInorg_mnz[elN][L];
+    }
+  }
+  v.Cresp_tot += v.Cresp_soil;
+  if (nActive)
+    for (int L = 1; L <= sp.NoSoilLayers; ++L) DistributeMineralisation(L, released[L]);
+}
+
+void TEvnutrient::CalcDailyTotals() {
+  CalcDerived();
+  TNuVars& v = FVars;
+  const TSoilParams& sp = FSoilParams;
+  v.VolatTot = v.VolatUrine + v.VolatFert + v.VolatSoil[0];
+  // The day's nitrogen losses, averaged over the patch classes in double as the totals are.
+  const double w2 = PatchWeight();
+  const double w1 = 1.0 - w2;
+  double lossN = static_cast<double>(v.VolatUrine) + v.VolatFert;
+  for (int b = 1; b <= 2; ++b) {
+    const double w = b == 1 ? w1 : w2;
+    double classLoss = static_cast<double>(v.VolatSoil[b]) + v.SoilDeNitrN2O[b] + v.SoilDeNitrN2[b];
+    for (int cs : {csNO3, csNH4})
+      classLoss += static_cast<double>(v.WInorg_leach[b][cs]) + v.WInorg_runoff[b][cs];
+    lossN += w * classLoss;
+  }
+  if (Active(elN)) BookOutput(elN, lossN, true);
+
+  v.HL_30F = v.HL_30S = 0.0f;
+  const TDecodedDate d = DecodeDate(FToday);
+  if (d.month == 12 && d.day == 31) {
+    float SF = 0.0f, SS = 0.0f;
+    for (int L = 1; L <= sp.LB10[3] && L <= sp.NoSoilLayers; ++L) {
+      SF += HL_F[L] * sp.dz[L] / 0.3f;
+      SS += HL_S[L] * sp.dz[L] / 0.3f;
+    }
+    const float ln2 = std::log(2.0f);
+    v.HL_30F = SF > 0.0f ? ln2 / SF : 1000.0f;
+    v.HL_30S = SS > 0.0f ? ln2 / SS : 1000.0f;
+  }
+}
 
 }  // namespace veldra

@@ -21,6 +21,68 @@ using TPoolLayerArrayS = std::array<TLayerArrayS, kNoOMPools>;         // [pool]
 using TPoolElLayerArrayS = std::array<TElLayerArrayS, kNoOMPools>;     // [pool][el][layer]
 using TPatchArrayS = std::array<float, kNoPatchClasses>;               // [patch]
 
+// Parameters of organic matter and mineral nutrients. Defaults are those of a new "System"
+// set: its fast and slow surface concentrations and depths of decline are zero until set.
+struct TNuParams {
+  float WLitter_0 = 0.045f;                                      // kg C/m2
+  TElArrayS fNuLitter_0{0.0f, 0.05f, 0.005f, 0.005f, 0.0f};     // element:C
+  float WDung_0 = 0.045f;                                        // kg C/m2
+  TElArrayS fNuDung_0{0.0f, 1.0f / 15.0f, 1.0f / 150.0f, 1.0f / 150.0f, 0.0f};
+  TOMPoolArrayS Cppm0_0{0.0f, 0.0f, 0.0f};                       // surface C, ppm
+  TOMPoolArrayS Cppm0_b{0.0f, 0.0f, 1500.0f};                    // basal C, ppm
+  TOMPoolArrayS Cppm0_zh{0.0f, 0.0f, 0.4f};                      // depth of 50 % decline, m
+  TOMPoolArrayS Cppm0_q{3.0f, 3.0f, 3.0f};
+  TOMPoolElArrayS fNuOrg_0{{{0.0f, 1.0f / 12.0f, 1.0f / 120.0f, 1.0f / 120.0f, 0.0f},
+                            {0.0f, 1.0f / 12.0f, 1.0f / 120.0f, 1.0f / 120.0f, 0.0f},
+                            {0.0f, 1.0f / 30.0f, 1.0f / 300.0f, 1.0f / 300.0f, 0.0f}}};
+  TElArrayS fNuBM{0.0f, 0.125f, 0.0125f, 0.0125f, 0.0f};         // microbial biomass element:C
+  TCSArrayS Nu_top{0.0f, 10.0f, 100.0f, 5.0f, 100.0f};           // ppm
+  TCSArrayS Nu_zh{0.2f, 0.2f, 0.05f, 0.0f, 0.0f};                // m
+  TCSArrayS Nu_q{5.0f, 5.0f, 0.0f, 0.0f, 0.0f};
+  TCSArrayS Nu_b{3.0f, 0.0f, 0.0f, 2.0f, 0.0f};                  // ppm
+  TCSArrayS Nu_d{0.5f, 0.5f, 0.0f, 1.0f, 0.0f};                  // m
+  TCSArrayS Nu_sig{0.3f, 0.3f, 0.0f, 0.0f, 0.0f};                // m
+  float kLitter_ref = 0.01f;     // per day
+  float kDung = 0.005f;          // per day
+  float kFS = 0.0001f;           // per day, at clay fraction 0.3
+  float kF_ref = 0.001f;         // per day
+  float kS_ref = 0.00004f;       // per day
+  float digLitter_ref = 0.4f;
+  float kLitter2soil = 0.005f;   // per day
+  float kDung2soil = 0.005f;     // per day
+  float dUrine2soil = 0.15f;     // m
+  float Y_Litter = 0.6f;
+  float Y_Dung = 0.6f;
+  float Y_BM = 0.6f;
+  float Y_fast_ref = 0.4f;
+  float Y_slow = 0.3f;
+  float th_sat_coeff = 0.5f;
+  float th_q = 3.0f;
+  float Temp_mn = 0.0f;          // deg C
+  float Temp_opt = 20.0f;        // deg C
+  float Temp_q = 2.0f;
+  float SoilTestDepth = 0.15f;   // m
+  TCSArrayS NuAd_mx{0.0f, 500.0f, 500.0f, 100.0f, 100.0f};       // mg/kg
+  TCSArrayS NuAd_al{0.0f, 1000.0f, 1000.0f, 1.0f, 1.0f};
+  float vMx_Nitr = 1.0f;         // ppm/day
+  float K_Nitr = 100.0f;         // ppm
+  float vMx_DeNitr = 0.1f;       // ppm/day
+  float K_DeNitr = 20.0f;        // ppm
+  float q_DeNitr = 2.0f;
+  float phi_mn_N2O = 0.6f;
+  float phi_mn_N2 = 0.7f;
+  float phi_mx_N2O = 0.9f;
+  float k_DeNitr_nitrif = 0.02f;
+  float UreaVolat_frac = 0.2f;
+  float Evap_volat_ref = 5.0f;   // mm/day
+  float K_volat = 0.01f;
+  float k_Pab = 0.01f;
+  float lam_Pbuffer = 1.0f / 9.0f;
+  float lam_Pbuffer_0 = 3.0f / 17.0f;
+  float Atm_N_input_coeff = 0.0000005f;  // kg/m2 per mm of rain
+  float lam_p = 0.02f;           // per day
+};
+
 struct TNuEnv {
   TLayerArrayS th{}, thAD{}, thW{}, thFC{}, thSat{};
   float AirTemp = 0.0f;  // deg C
@@ -123,6 +185,10 @@ struct TNuAnimalInputs {
   float anResp_CH4 = 0.0f;
 };
 
+// Double-precision totals per element: the daily books are kept in double so that the mass
+// balance of float stores closes to rounding of the stores themselves.
+using TElArrayD = std::array<double, kNoElements>;
+
 class TEvnutrient final : public TEvclass {
  public:
   explicit TEvnutrient(int Index = 0);
@@ -134,7 +200,12 @@ class TEvnutrient final : public TEvclass {
   void SetToday(TDateTime value) override;
 
   int NutrientType() const { return FNutrientType; }
+  const std::vector<std::string>& Names() const { return FNames; }
+  const TNuParams& Params() const { return FParams; }
+  // Stores the parameters and recomputes the urine placement over the layers.
+  void SetParams(const TNuParams& value);
   const TNuEnv& Env() const { return FEnv; }
+  // Stores today's environment and recomputes the temperature and soil water factors.
   void SetEnv(const TNuEnv& value);
   const TNuVars& Vars() const { return FVars; }
   // Takes back the state after the soil water has moved the solutes.
@@ -145,6 +216,10 @@ class TEvnutrient final : public TEvclass {
   TNuVars_IC GetVars_IC();
   // Starts the state from the stored initial conditions.
   void Implement_Vars_IC();
+  bool IncludeInorg() const { return FIncludeInorg; }
+  void SetIncludeInorg(bool value) { FIncludeInorg = value; }
+  float Soil_sf() const { return FSoil_sf; }
+  void SetSoil_sf(float value) { FSoil_sf = value; }
   bool BulkNuApp() const { return FBulkNuApp; }
   void SetBulkNuApp(bool value) { FBulkNuApp = value; }
 
@@ -159,13 +234,71 @@ class TEvnutrient final : public TEvclass {
   void RunOneDay();
   void CalcMassBalance();
 
+  // Everything this object holds, per element: litter, dung, organic pools and the mineral
+  // forms (area-weighted over background and urine patches when patches are on).
+  void fn_Wnu_tot(TElArrayD& totals) const;
+
+  // Response functions, also used by the parameter editor's illustrations.
+  float fn_Cppm0(TOMPool pool, float z) const;
+  float fn_InitNuDistn(TChemSpecies cs, float z) const;
+  float fn_temp(float T) const;
+  float fn_water(int L) const;
+  float fnNuSorbd_vs_sol(TChemSpecies cs, float c_soln) const;
+  float fn_nitr(float NH4_ppm) const;
+  float fn_denitr(float NO3_ppm) const;
+  float fn_water_denitrN2O(float phi) const;
+  float fn_water_denitr(float phi) const;
+
  private:
+  // Start of the day: clears the daily fields, takes the start-of-day totals, rain N, patches.
+  void InitDay();
+  void CalcDerived();
+  void CalcDerivedMineral();
+  void DecayLitter();
+  void DecayDung();
+  void DecaySoilOM();
+  void TransformInorganic();
+  void CalcDailyTotals();
+  // Mineral side.
+  void InitMineralProfile();
+  void CalcUrinePlacement();
+  void AddAtmosphericInput();
+  void DecayPatches();
+  void AddUrine(const TNuAnimalInputs& AnimalInputs, float n);
+  // Adds m of mineral N to every computed patch class of layer L: to ammonium when positive,
+  // taken from nitrate and ammonium in proportion when negative (never below zero).
+  void AddMineralN(int L, double m);
+  void DistributeMineralisation(int L, double m);
+  float fn_NuSoln(int patch, TChemSpecies cs, int L) const;
+  // Lowest mineral N (NO3 + NH4) over the computed patch classes in layer L.
+  double MineralNAvailable(int L) const;
+  // Weight of the urine patch in the paddock average (0 with patches off).
+  double PatchWeight() const { return p_mx == 2 ? static_cast<double>(FVars.fa_patch) : 0.0; }
+  bool Active(TElement el) const { return FVDOptions.ElActive[el]; }
+  // Books an input or an output of the day, in double and in the float mirror of the state
+  // record; a loss from the paddock also goes to PdkOutputs.
+  void BookInput(TElement el, double amount);
+  void BookOutput(TElement el, double amount, bool paddockLoss);
+
   int FNutrientType = 0;
   std::vector<std::string> FNames;
   TNuEnv FEnv;
   TNuVars FVars;
   TNuVars_IC FVars_IC;
+  TNuParams FParams;
+  bool FIncludeInorg = true;
+  float FSoil_sf = 1.0f;
   bool FBulkNuApp = false;
+  TLayerArrayS d2L_urine{};
+  int p_mx = 2;
+  float f_Temp = 0.0f;
+  TLayerArrayS f_WaterL{};
+  TLayerArrayS HL_F{};
+  TLayerArrayS HL_S{};
+  // The day's books in double: start-of-day totals, inputs and outputs.
+  TElArrayD FBalance0{};
+  TElArrayD FTotInputs{};
+  TElArrayD FTotOutputs{};
 };
 
 }  // namespace veldra

@@ -1,0 +1,392 @@
+// Mineral side of the soil nutrient component: nitrate and ammonium per layer in background
+// soil (class 1) and urine-patch soil (class 2), their paddock average (class 0), adsorption,
+// rain, urine and fertiliser inputs, plant uptake, the urine-patch area, nitrification,
+// denitrification and volatilisation. Amounts of a class are per m2 of that class's own area.
+//
+// Bounds (the rules leave them open): every removal is capped by what the store holds, so no
+// mineral amount goes negative; volatilised fractions of urine, fertiliser and soil ammonium
+// are capped at 1; nitrification takes its N2O part from the ammonium as well, so the
+// nitrified amount is capped at NH4 / (1 + k_DeNitr_nitrif).
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "model/EvNutrient.hpp"
+
+namespace veldra {
+
+namespace {
+
+constexpr float kAmountMin = 1e-10f;
+// Below this area fraction the urine patches are returned to the background whole: the patch
+// concentration grows as the area shrinks, and a vanishing area would overflow it.
+constexpr double kPatchAreaMin = 1e-6;
+
+constexpr std::array<TElement, kNoChemSpecies> kSpeciesElement{elN, elN, elP, elS, elK};
+
+}  // namespace
+
+// ---- Response functions ----
+
+float TEvnutrient::fn_InitNuDistn(TChemSpecies cs, float z) const {
+  const TNuParams& prm = FParams;
+  const float zhq = std::pow(prm.Nu_zh[cs], prm.Nu_q[cs]);
+  const float den = zhq + std::pow(std::max(z, 0.0f), prm.Nu_q[cs]);
+  const float primary = den > 0.0f ? prm.Nu_top[cs] * zhq / den : 0.0f;
+  float bulge = 0.0f;
+  if (prm.Nu_sig[cs] > 0.0f) {
+    const float x = (z - prm.Nu_d[cs]) / prm.Nu_sig[cs];
+    bulge = prm.Nu_b[cs] * std::exp(-x * x);
+  }
+  return std::max(0.0f, primary + bulge);
+}
+
+float TEvnutrient::fnNuSorbd_vs_sol(TChemSpecies cs, float c_soln) const {
+  const float M = FParams.NuAd_mx[cs];
+  const float al = FParams.NuAd_al[cs];
+  const float den = M + al * c_soln;
+  return den > 0.0f ? M * al * c_soln / den : 0.0f;
+}
+
+float TEvnutrient::fn_nitr(float NH4_ppm) const {
+  const float den = NH4_ppm + FParams.K_Nitr;
+  return den > 0.0f ? FParams.vMx_Nitr * std::max(NH4_ppm, 0.0f) / den : 0.0f;
+}
+
+float TEvnutrient::fn_denitr(float NO3_ppm) const {
+  const float den = NO3_ppm + FParams.K_DeNitr;
+  return den > 0.0f ? FParams.vMx_DeNitr * std::max(NO3_ppm, 0.0f) / den : 0.0f;
+}
+
+float TEvnutrient::fn_water_denitr(float phi) const {
+  const float mn = FParams.phi_mn_N2O;
+  if (phi < mn || mn >= 1.0f) return 0.0f;
+  // Past saturation the response stays at its peak instead of falling along the sine.
+  const float x = std::min((phi - mn) / (1.0f - mn), 1.0f);
+  return std::sin(std::numbers::pi_v<float> / 2.0f * std::pow(x, FParams.q_DeNitr));
+}
+
+float TEvnutrient::fn_water_denitrN2O(float phi) const {
+  const float mn = FParams.phi_mn_N2;
+  const float mx = FParams.phi_mx_N2O;
+  if (phi < mn) return 1.0f;
+  if (phi >= mx) return 0.0f;
+  return (mx - phi) / (mx - mn);
+}
+
+// ---- Set-up ----
+
+void TEvnutrient::InitMineralProfile() {
+  const TSoilParams& sp = FSoilParams;
+  TNuVars& v = FVars;
+  for (int L = 1; L <= sp.NoSoilLayers; ++L) {
+    for (TChemSpecies cs : {csNO3, csNH4}) {
+      const float c = fn_InitNuDistn(cs, sp.zm[L]);
+      for (int b = 0; b < kNoPatchClasses; ++b) {
+        v.Inorg_ppm[b][cs][L] = c;
+        v.WInorg[b][cs][L] = c * sp.ppm2kgm2[L];
+      }
+    }
+  }
+}
+
+void TEvnutrient::CalcUrinePlacement() {
+  const TSoilParams& sp = FSoilParams;
+  const float depth = FParams.dUrine2soil;
+  d2L_urine.fill(0.0f);
+  TLayerArrayS w{};
+  float S = 0.0f;
+  for (int L = 1; L <= sp.NoSoilLayers; ++L) {
+    if (depth > 0.0f && sp.zb[L] < depth * 1.0001f) {
+      w[L] = 1.0f - sp.zm[L] / depth;
+      S += sp.dz[L] * w[L];
+    }
+  }
+  if (S > 0.0f) {
+    for (int L = 1; L <= sp.NoSoilLayers; ++L) d2L_urine[L] = w[L] * sp.dz[L] / S;
+  } else {
+    // Incorporated shallower than the first layer: all urine N goes to the top layer.
+    d2L_urine[1] = 1.0f;
+  }
+}
+
+// ---- Derived quantities ----
+
+float TEvnutrient::fn_NuSoln(int patch, TChemSpecies cs, int L) const {
+  const float W = FVars.WInorg[patch][cs][L];
+  if (cs == csNO3) return W;
+  const double th = FEnv.th[L];
+  if (th <= 0.0 || W <= 0.0f) return 0.0f;
+  const TSoilParams& sp = FSoilParams;
+  const double alpha = FParams.NuAd_al[cs];
+  const double M = FParams.NuAd_mx[cs] * 1e-6;
+  if (alpha <= 0.0 || M <= 0.0 || sp.dz[L] <= 0.0f) return W;
+  const double Wv = W / sp.dz[L];                       // kg/m3 of soil
+  const double a = 1000.0 * th * alpha;
+  const double g = (alpha * sp.BD[L] + 1000.0 * th) * M - alpha * Wv;
+  const double disc = std::sqrt(g * g + 4.0 * a * M * Wv);
+  // Positive root, in the form that does not cancel when g is large and positive.
+  const double c = g > 0.0 ? 2.0 * M * Wv / (disc + g) : (disc - g) / (2.0 * a);
+  return static_cast<float>(std::min(static_cast<double>(W), c * sp.dz[L] * th * 1000.0));
+}
+
+void TEvnutrient::CalcDerivedMineral() {
+  TNuVars& v = FVars;
+  const TSoilParams& sp = FSoilParams;
+  const bool nActive = Active(elN);
+  for (int b = 1; b <= p_mx; ++b) {
+    for (int cs = 0; cs < kNoChemSpecies; ++cs) {
+      if (!Active(kSpeciesElement[cs])) continue;
+      for (int L = 1; L <= sp.NoSoilLayers; ++L)
+        v.Inorg_ppm[b][cs][L] = sp.ppm2kgm2[L] > 0.0f ? v.WInorg[b][cs][L] / sp.ppm2kgm2[L] : 0.0f;
+    }
+    if (!nActive) continue;
+    for (TChemSpecies cs : {csNO3, csNH4}) {
+      for (int L = 1; L <= sp.NoSoilLayers; ++L) {
+        v.WInorgSoln[b][cs][L] = fn_NuSoln(b, cs, L);
+        v.InorgSoln_ppm[b][cs][L] = sp.ppm2kgm2[L] > 0.0f ? v.WInorgSoln[b][cs][L] / sp.ppm2kgm2[L] : 0.0f;
+      }
+    }
+  }
+  if (p_mx < 2) v.fa_patch = 0.0f;
+  const float w2 = v.fa_patch;
+  const float w1 = 1.0f - w2;
+  const auto average = [&](TCSPatchLayerArrayS& a, int cs, int L) {
+    a[0][cs][L] = w1 * a[1][cs][L] + w2 * a[2][cs][L];
+  };
+  for (int L = 1; L <= sp.NoSoilLayers; ++L) {
+    for (int cs : {csNO3, csNH4}) {
+      average(v.WInorg, cs, L);
+      average(v.Inorg_ppm, cs, L);
+      average(v.WInorgSoln, cs, L);
+      average(v.InorgSoln_ppm, cs, L);
+    }
+    v.WPbuffer[0][L] = w1 * v.WPbuffer[1][L] + w2 * v.WPbuffer[2][L];
+  }
+  v.Nmnz_30[0] = w1 * v.Nmnz_30[1] + w2 * v.Nmnz_30[2];
+  v.SoilDeNitrN2O[0] = w1 * v.SoilDeNitrN2O[1] + w2 * v.SoilDeNitrN2O[2];
+  v.SoilDeNitrN2[0] = w1 * v.SoilDeNitrN2[1] + w2 * v.SoilDeNitrN2[2];
+  v.VolatSoil[0] = w1 * v.VolatSoil[1] + w2 * v.VolatSoil[2];
+
+  // Soil test: whole layers down to the test depth (at least the top layer).
+  const float depth = FParams.SoilTestDepth;
+  for (int b = 0; b <= p_mx; ++b) {
+    float sum = 0.0f;
+    float covered = 0.0f;
+    for (int L = 1; L <= sp.NoSoilLayers; ++L) {
+      if (L > 1 && sp.zb[L] > depth * 1.0001f) break;
+      sum += (v.Inorg_ppm[b][csNO3][L] + v.Inorg_ppm[b][csNH4][L]) * sp.dz[L];
+      covered = sp.zb[L];
+    }
+    const float over = std::max(depth, covered);
+    v.Inorg_ppm_test[b][elN] = over > 0.0f ? sum / over : 0.0f;
+  }
+}
+
+// ---- Inputs and removals ----
+
+void TEvnutrient::AddAtmosphericInput() {
+  if (!Active(elN)) return;
+  TNuVars& v = FVars;
+  const float x = FParams.Atm_N_input_coeff * std::max(FEnv.Rain, 0.0f);
+  v.atm_N_input = x;
+  BookInput(elN, x);
+  for (int b = 1; b <= p_mx; ++b) v.WInorg[b][csNH4][1] += x;
+}
+
+void TEvnutrient::DecayPatches() {
+  const TVDOptions& o = FVDOptions;
+  TNuVars& v = FVars;
+  if (!(o.IncludeNutrient && o.IncludeSoilWater && o.IncludePatches) || v.fa_patch <= 0.0f) return;
+  const TSoilParams& sp = FSoilParams;
+  const double lam = std::clamp(FParams.lam_p, 0.0f, 1.0f);
+  const double fa = v.fa_patch;
+  const double fa2 = fa * (1.0 - lam);
+  for (TChemSpecies cs : {csNO3, csNH4}) {
+    for (int L = 1; L <= sp.NoSoilLayers; ++L) {
+      float& bg = v.WInorg[1][cs][L];
+      float& patch = v.WInorg[2][cs][L];
+      if (fa2 < kPatchAreaMin) {
+        const double mean = (1.0 - fa) * bg + fa * patch;
+        bg = patch = static_cast<float>(mean);
+      } else {
+        const double d = bg;
+        const double e = std::max(0.0, patch - d);
+        // What the shrinking area returns, never more than the patch holds.
+        const double h = std::min((fa - fa2) * (d + e * lam), fa * patch);
+        bg = 1.0 - fa2 > 0.0 ? static_cast<float>(((1.0 - fa) * d + h) / (1.0 - fa2)) : 0.0f;
+        patch = static_cast<float>(std::max(0.0, (fa * patch - h) / fa2));
+      }
+      for (int b : {1, 2})
+        v.Inorg_ppm[b][cs][L] = sp.ppm2kgm2[L] > 0.0f ? v.WInorg[b][cs][L] / sp.ppm2kgm2[L] : 0.0f;
+    }
+  }
+  v.fa_patch = fa2 < kPatchAreaMin ? 0.0f : static_cast<float>(fa2);
+}
+
+void TEvnutrient::AddUrine(const TNuAnimalInputs& AnimalInputs, float n) {
+  TNuVars& v = FVars;
+  const TNuParams& prm = FParams;
+  const TSoilParams& sp = FSoilParams;
+  float U = std::max(AnimalInputs.anUrine_in[elN], 0.0f);  // kg N per animal
+  const float demand = FEnv.ET - (FEnv.Rain + FEnv.Irrig);
+  if (demand > 0.0f && prm.Evap_volat_ref > 0.0f) {
+    const float frac = std::min(1.0f, demand / prm.Evap_volat_ref * prm.UreaVolat_frac);
+    const float lost = frac * U;
+    v.VolatUrine += n * lost;
+    U -= lost;
+  }
+  const float urineN = n * U;  // kg N per m2 of paddock
+  v.Urine_in[elN] += urineN;
+
+  float faNew = 0.0f;
+  if (p_mx == 2) {
+    const float a = std::clamp(n * AnimalInputs.anUrine_events * AnimalInputs.anUrine_area, 0.0f, 1.0f);
+    const float fa = v.fa_patch;
+    if (v.fa_patch == 0.0f) v.fa_patch = a;
+    faNew = v.fa_patch + (1.0f - v.fa_patch) * a;
+    if (faNew > 0.0f) {
+      // The patch class takes in the background soil it newly covers.
+      for (TChemSpecies cs : {csNO3, csNH4})
+        for (int L = 1; L <= sp.NoSoilLayers; ++L)
+          v.WInorg[2][cs][L] = (fa * v.WInorg[2][cs][L] + (faNew - fa) * v.WInorg[1][cs][L]) / faNew;
+    }
+    v.fa_patch = faNew;
+  }
+  if (faNew > 0.0f) {
+    // The urine N of the whole paddock is concentrated into the patch area.
+    for (int L = 1; L <= sp.NoSoilLayers; ++L) v.WInorg[2][csNH4][L] += d2L_urine[L] * urineN / faNew;
+  } else {
+    for (int L = 1; L <= sp.NoSoilLayers; ++L) v.WInorg[1][csNH4][L] += d2L_urine[L] * urineN;
+  }
+}
+
+void TEvnutrient::ApplyFert(const TCSArrayS& IOFertApp) {
+  if (!Active(elN)) return;
+  TNuVars& v = FVars;
+  const TNuParams& prm = FParams;
+  const float F_NO3 = std::max(IOFertApp[csNO3], 0.0f);
+  const float F_NH4 = std::max(IOFertApp[csNH4], 0.0f);
+  const float demand = FEnv.ET - (FEnv.Rain + FEnv.Irrig);
+  float V = 0.0f;
+  if (demand > 0.0f && prm.Evap_volat_ref > 0.0f)
+    V = std::min(1.0f, demand * prm.UreaVolat_frac / prm.Evap_volat_ref) * F_NH4;
+
+  const float w2 = p_mx == 2 ? v.fa_patch : 0.0f;
+  const int last = p_mx == 2 && !FBulkNuApp ? 2 : 1;
+  float received = 0.0f;  // share of the paddock area that receives fertiliser
+  for (int b = 1; b <= last; ++b) {
+    const float w = b == 1 ? 1.0f - w2 : w2;
+    v.WInorg[b][csNO3][1] += F_NO3;
+    v.WInorg[b][csNH4][1] += F_NH4 - V;
+    v.FertApp[elN] += w * (F_NO3 + F_NH4);
+    BookInput(elN, static_cast<double>(w) * (static_cast<double>(F_NO3) + F_NH4));
+    received += w;
+  }
+  v.VolatFert += received * V;
+}
+
+void TEvnutrient::RemovePlantUptake(const TCSPatchLayerArrayS& PlantUptake) {
+  if (!Active(elN)) return;
+  TNuVars& v = FVars;
+  std::array<double, kNoPatchClasses> removed{};
+  for (int b = 1; b <= p_mx; ++b) {
+    for (TChemSpecies cs : {csNO3, csNH4}) {
+      for (int L = 1; L <= FSoilParams.NoSoilLayers; ++L) {
+        float& W = v.WInorg[b][cs][L];
+        const float take = std::clamp(PlantUptake[b][cs][L], 0.0f, std::max(W, 0.0f));
+        const float old = W;
+        W -= take;
+        removed[b] += static_cast<double>(old) - W;
+      }
+    }
+  }
+  const double w2 = PatchWeight();
+  BookOutput(elN, (1.0 - w2) * removed[1] + w2 * removed[2], false);
+  CalcDerived();
+}
+
+// ---- Mineralisation ----
+
+double TEvnutrient::MineralNAvailable(int L) const {
+  double avail = 0.0;
+  for (int b = 1; b <= p_mx; ++b) {
+    const double t = static_cast<double>(FVars.WInorg[b][csNO3][L]) + FVars.WInorg[b][csNH4][L];
+    avail = b == 1 ? t : std::min(avail, t);
+  }
+  return avail;
+}
+
+void TEvnutrient::AddMineralN(int L, double m) {
+  TNuVars& v = FVars;
+  for (int b = 1; b <= p_mx; ++b) {
+    float& NO3 = v.WInorg[b][csNO3][L];
+    float& NH4 = v.WInorg[b][csNH4][L];
+    if (m >= 0.0) {
+      NH4 = static_cast<float>(NH4 + m);
+    } else {
+      const double T = static_cast<double>(NO3) + NH4;
+      if (T > kAmountMin) {
+        const double keep = std::max(0.0, 1.0 + m / T);
+        NO3 = static_cast<float>(NO3 * keep);
+        NH4 = static_cast<float>(NH4 * keep);
+      }
+    }
+  }
+}
+
+void TEvnutrient::DistributeMineralisation(int L, double m) {
+  AddMineralN(L, m);
+  if (L <= FSoilParams.LB10[3])
+    for (int b = 1; b <= p_mx; ++b) FVars.Nmnz_30[b] += static_cast<float>(m);
+}
+
+// ---- Transformations ----
+
+void TEvnutrient::TransformInorganic() {
+  if (!FIncludeInorg || !Active(elN)) return;
+  TNuVars& v = FVars;
+  const TNuParams& prm = FParams;
+  const TSoilParams& sp = FSoilParams;
+  const int nL = sp.NoSoilLayers;
+  const float inhib = std::max(FEnv.NI_inhib, 0.0f);
+  const float kN2O = std::max(prm.k_DeNitr_nitrif, 0.0f);
+
+  for (int b = 1; b <= p_mx; ++b) {
+    for (int L = 1; L <= nL; ++L) {
+      // Carbon activity: fast-pool C relative to 5000 ppm (0.5 % C).
+      const float A = v.Cppm[Fast][L] / 5000.0f;
+      float& NH4 = v.WInorg[b][csNH4][L];
+      float& NO3 = v.WInorg[b][csNO3][L];
+
+      // Nitrification; its N2O part also comes from the ammonium.
+      const float P = fn_nitr(v.Inorg_ppm[b][csNH4][L]) * f_Temp * f_WaterL[L] * A * inhib * sp.ppm2kgm2[L];
+      const float nitrified = std::clamp(P, 0.0f, std::max(NH4, 0.0f) / (1.0f + kN2O));
+      const float x = kN2O * nitrified;
+      v.SoilDeNitrN2O[b] += x;
+      NH4 = std::max(0.0f, NH4 - (nitrified + x));
+      NO3 += nitrified;
+
+      // Denitrification, driven by the water-filled pore space rather than the water factor.
+      const float phi = FEnv.thSat[L] > 0.0f ? FEnv.th[L] / FEnv.thSat[L] : 0.0f;
+      const float D = fn_denitr(v.Inorg_ppm[b][csNO3][L]) * fn_water_denitr(phi) * f_Temp * A * sp.ppm2kgm2[L];
+      const float denit = std::clamp(D, 0.0f, std::max(NO3, 0.0f));
+      const float y = fn_water_denitrN2O(phi) * denit;
+      v.SoilDeNitrN2O[b] += y;
+      v.SoilDeNitrN2[b] += denit - y;
+      NO3 -= denit;
+    }
+    // Ammonia from the top layer when soil evaporation exceeds rain and irrigation.
+    const float s = prm.Evap_volat_ref > 0.0f
+                        ? (FEnv.EvapSoil - (FEnv.Rain + FEnv.Irrig)) / prm.Evap_volat_ref
+                        : 0.0f;
+    if (s > 0.0f) {
+      float& NH4 = v.WInorg[b][csNH4][1];
+      v.VolatSoil[b] = std::min(1.0f, s * prm.K_volat) * std::max(NH4, 0.0f);
+      NH4 -= v.VolatSoil[b];
+    }
+  }
+}
+
+}  // namespace veldra
