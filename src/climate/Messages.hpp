@@ -17,9 +17,8 @@ inline constexpr std::string_view kSiloUnreadable = "the file could not be read 
 inline constexpr std::string_view kSiloTooShort = "the file has fewer than 15 lines";
 inline constexpr std::string_view kSiloLineTooLong = "the line is too long";
 inline constexpr std::string_view kSiloNoLatitude =
-    "no southern latitude: line 14 must give it after \"Lat:\" as a number with a \"-\"";
-inline constexpr std::string_view kSiloNoElevation =
-    "no elevation: line 15 must give it after a \":\" as whole metres followed by \"m\"";
+    "no southern latitude (a number with a \"-\", after \"Lat:\")";
+inline constexpr std::string_view kSiloNoElevation = "no elevation (whole metres and \"m\", after a \":\")";
 inline constexpr std::string_view kSiloNoData = "no data line dated 1 January 1901 to 31 December 2099";
 inline constexpr std::string_view kSiloBadDate = "the line does not start with a calendar date YYYYMMDD";
 inline constexpr std::string_view kSiloDateSequence =

@@ -43,16 +43,20 @@ std::string_view FirstWord(std::string_view s) {
 }
 
 // A decimal number written with "." or, as older builds wrote it in some locales, with ",".
-bool ParseNumber(std::string_view s, float& value) {
+// Read in double precision so that unit conversions (hPa to Pa, MJ to J) are made before the
+// value is rounded to single precision: "20.3" hPa gives 2030 Pa, not 2029.9999.
+bool ParseNumber(std::string_view s, double& value) {
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   std::array<char, 64> buf{};
   if (s.empty() || s.size() >= buf.size()) return false;
   const bool hasPoint = s.find('.') != std::string_view::npos;
   for (std::size_t i = 0; i < s.size(); ++i) buf[i] = (s[i] == ',' && !hasPoint) ? '.' : s[i];
   const char* end = buf.data() + s.size();
-  float v = 0.0f;
+  double v = 0.0;
   const auto [ptr, ec] = std::from_chars(buf.data(), end, v);
-  if (ec != std::errc() || ptr != end || !std::isfinite(v)) return false;
+  // No weather value comes near 1e12; the bound keeps every converted value finite in single
+  // precision.
+  if (ec != std::errc() || ptr != end || !std::isfinite(v) || std::fabs(v) > 1e12) return false;
   value = v;
   return true;
 }
@@ -77,7 +81,10 @@ bool ParseLatitude(std::string_view line, float& lat) {
     if (p != dash) return false;
   }
   const std::string_view text = FirstWord(Trim(line.substr(dash == 0 ? 0 : dash - 1)));
-  return ParseNumber(text, lat) && lat >= -90.0f && lat <= 0.0f;
+  double value = 0.0;
+  if (!ParseNumber(text, value) || value < -90.0 || value > 0.0) return false;
+  lat = static_cast<float>(value);
+  return true;
 }
 
 // Line 15: the text after the first ":", trimmed, up to the first "m", as whole metres.
@@ -112,13 +119,15 @@ bool ParseDay(std::string_view line, TSiloDay& day) {
     rest = Trim(rest.substr(field[n].size()));
   }
   if (n < 14) return false;
-  float radiation = 0.0f, vapourPressure = 0.0f;
-  if (!ParseNumber(field[4], day.Tmx) || !ParseNumber(field[6], day.Tmn) ||
-      !ParseNumber(field[8], day.Rain) || !ParseNumber(field[12], radiation) ||
-      !ParseNumber(field[14], vapourPressure))
+  double tmx = 0.0, tmn = 0.0, rain = 0.0, radiation = 0.0, vapourPressure = 0.0;
+  if (!ParseNumber(field[4], tmx) || !ParseNumber(field[6], tmn) || !ParseNumber(field[8], rain) ||
+      !ParseNumber(field[12], radiation) || !ParseNumber(field[14], vapourPressure))
     return false;
-  day.RS = radiation * 1e6f;         // MJ/m2 -> J/m2
-  day.VP = vapourPressure * 100.0f;  // hPa -> Pa
+  day.Tmx = static_cast<float>(tmx);
+  day.Tmn = static_cast<float>(tmn);
+  day.Rain = static_cast<float>(rain);
+  day.RS = static_cast<float>(radiation * 1e6);         // MJ/m2 -> J/m2
+  day.VP = static_cast<float>(vapourPressure * 100.0);  // hPa -> Pa
   return true;
 }
 

@@ -82,19 +82,21 @@ TEST(SiloFile, ReadsTheDalbyRecord) {
   EXPECT_TRUE(c->Params().WS_const);
   EXPECT_TRUE(c->Params().CO2_const);
 
+  c->SetToday(EncodeDate(1984, 1, 1));
+  EXPECT_EQ(c->VP(), 2030.0f);  // 20.3 hPa, converted before rounding to single precision
   c->SetToday(EncodeDate(1984, 1, 3));
   EXPECT_FLOAT_EQ(c->Tmx(), 32.0f);
   EXPECT_FLOAT_EQ(c->Tmn(), 17.0f);
   EXPECT_FLOAT_EQ(c->Rain(), 3.4f);
-  EXPECT_FLOAT_EQ(c->RS(), 20.0e6f);
-  EXPECT_FLOAT_EQ(c->VP(), 2530.0f);
+  EXPECT_EQ(c->RS(), 20.0e6f);
+  EXPECT_EQ(c->VP(), 2530.0f);
   EXPECT_EQ(c->WS(), 3.5f);
   EXPECT_EQ(c->CO2(), 380.0f);
   c->SetToday(EncodeDate(2000, 12, 31));  // the last line
   EXPECT_FLOAT_EQ(c->Tmx(), 30.0f);
   EXPECT_FLOAT_EQ(c->Tmn(), 17.5f);
-  EXPECT_FLOAT_EQ(c->RS(), 29.0e6f);
-  EXPECT_FLOAT_EQ(c->VP(), 1700.0f);
+  EXPECT_EQ(c->RS(), 29.0e6f);
+  EXPECT_EQ(c->VP(), 1700.0f);
 
   // Annual rain as listed with the data.
   const TClimateSummary& s = c->Summary();
@@ -215,6 +217,8 @@ TEST(SiloFile, RejectsBrokenFilesAndLeavesTheRecordAsItWas) {
       {"non-numeric field", replaceLine(21, "19900103     3  3-01-1990  abc   0   9.5   0    1.2   0   3.0   0  14.0   2  12.3   0   90.0   50.0    3.0"),
        msg::kSiloBadValue, 21},
       {"not-a-number value", replaceLine(21, "19900103     3  3-01-1990   nan   0   9.5   0    1.2   0   3.0   0  14.0   2  12.3   0   90.0   50.0    3.0"),
+       msg::kSiloBadValue, 21},
+      {"value too large for the record", replaceLine(21, "19900103     3  3-01-1990  25.0   0   9.5   0    1.2   0   3.0   0  1e300   2  12.3   0   90.0   50.0    3.0"),
        msg::kSiloBadValue, 21},
       {"line cut short", replaceLine(21, dayLine.substr(0, 50)), msg::kSiloBadValue, 21},
       {"truncated in the last line", good.substr(0, good.size() - 60), msg::kSiloBadValue, 23},

@@ -1,6 +1,7 @@
 #include "climate/WeatherGenerator.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +57,8 @@ TEST(WeatherGenerator, RefusesYearsOutsideTheReadableRange) {
 }
 
 TEST(WeatherGenerator, FileAppearsWholeWithTheStreamsBytes) {
-  const auto dir = std::filesystem::temp_directory_path() / "veldra_weather_generator_test";
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("veldra_weather_generator_test_" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::string file = (dir / "synth.txt").string();
