@@ -32,19 +32,20 @@ std::string DateText(TDateTime date) {
   return buf;
 }
 
-void PrintSummary(std::ostream& out, const std::string& file, const TClimate& climate, const TSiloReadInfo& info) {
+void PrintSummary(std::ostream& out, const std::string& file, const TClimate& climate,
+                  const TSiloReadInfo& info) {
   const TClimateDates& dates = climate.Dates();
   out << "Climate file: " << file << "\n";
-  out << "Site: latitude " << Number(climate.Params().lat) << ", elevation " << Number(climate.Params().elevation)
-      << " m\n";
+  out << "Site: latitude " << Number(climate.Params().lat) << ", elevation "
+      << Number(climate.Params().elevation) << " m\n";
   out << "Dates: " << DateText(dates.dt_start) << " to " << DateText(dates.dt_end) << " (" << climate.NoDays()
       << " days)\n";
   if (info.Cut != TSiloCut::None)
     out << (info.Cut == TSiloCut::RecordFull ? msg::kRecordCutFull : msg::kRecordCutAfter2099)
         << DateText(info.CutFrom) << msg::kRecordCutTail << "\n";
   if (dates.yr_end >= dates.yr_start)
-    out << "Complete years: " << dates.yr_start << " to " << dates.yr_end << " (" << dates.yr_end - dates.yr_start + 1
-        << ")\n";
+    out << "Complete years: " << dates.yr_start << " to " << dates.yr_end << " ("
+        << dates.yr_end - dates.yr_start + 1 << ")\n";
   else
     out << "Complete years: none\n";
 
@@ -83,7 +84,8 @@ ClimateCommand::ClimateCommand(CLI::App& app)
       ->transform(NumberIn(0.0, 1.0, true));
   FApp->add_option("--rain-hours", FRainHours, "Hours over which each day's rain falls (default 6)")
       ->transform(WholeNumberIn(1, 24));
-  FApp->add_option("--co2", FCO2, "Constant CO2 concentration, ppm (default 380)")->transform(NumberIn(100.0, 2000.0));
+  FApp->add_option("--co2", FCO2, "Constant CO2 concentration, ppm (default 380)")
+      ->transform(NumberIn(100.0, 2000.0));
   FApp->add_option("--wind", FWind, "Constant wind speed, m/s (default 2)")->transform(NumberIn(0.0, 30.0));
 }
 
@@ -130,7 +132,8 @@ int ClimateCommand::RunSummary() const {
 
   if (!FDaily.empty()) {
     std::string error;
-    if (!WriteFileSafely(FDaily, [&](std::ostream& out) { return WriteDailyCsv(*climate, out); }, &error)) {
+    if (!WriteFileSafely(
+            FDaily, [&](std::ostream& out) { return WriteDailyCsv(*climate, out); }, &error)) {
       std::cerr << "The daily series were not written: " << error << "\n";
       return kExitBadInput;
     }

@@ -17,7 +17,8 @@ std::string Text(double v) {
 }  // namespace
 
 CLI::Validator NumberIn(double lo, double hi, bool aboveLo) {
-  const std::string range = (aboveLo ? "greater than " : "from ") + Text(lo) + (aboveLo ? " and at most " : " to ") + Text(hi);
+  const std::string range =
+      (aboveLo ? "greater than " : "from ") + Text(lo) + (aboveLo ? " and at most " : " to ") + Text(hi);
   return CLI::Validator(
       [=](std::string& input) -> std::string {
         double v = 0.0;
@@ -39,7 +40,8 @@ CLI::Validator WholeNumberIn(uint64_t lo, uint64_t hi) {
         uint64_t v = 0;
         const char* end = input.data() + input.size();
         const auto [ptr, ec] = std::from_chars(input.data(), end, v);
-        if (input.empty() || ec != std::errc() || ptr != end) return "'" + input + "' is not a whole number " + range;
+        if (input.empty() || ec != std::errc() || ptr != end)
+          return "'" + input + "' is not a whole number " + range;
         if (v < lo || v > hi) return "the value must be " + range + ", not " + input;
         input = std::to_string(v);
         return {};

@@ -16,8 +16,9 @@ constexpr int kSynthFirstYear = 1990;
 }  // namespace
 
 SynthCommand::SynthCommand(CLI::App& parent)
-    : FApp(parent.add_subcommand("synth", "Write a synthetic daily climate file (SILO layout) for a "
-                                          "temperate dairy site, starting 1 January 1990")) {
+    : FApp(parent.add_subcommand("synth",
+                                 "Write a synthetic daily climate file (SILO layout) for a "
+                                 "temperate dairy site, starting 1 January 1990")) {
   FApp->add_option("--years", FYears, "Number of whole years")
       ->required()
       ->transform(WholeNumberIn(1, kWeatherGenLastYear - kSynthFirstYear + 1));

@@ -160,13 +160,14 @@ struct TSiloContent {
   std::vector<TSiloDay> days;
 };
 
-int Fail(TSiloReadInfo& info, std::string_view fault, int line) {
+bool Fail(TSiloReadInfo& info, std::string_view fault, int line) {
   info.Fault = fault;
   info.FaultLine = line;
-  return kSiloFailed;
+  return false;
 }
 
-int Parse(std::istream& in, TSiloContent& content, TSiloReadInfo& info) {
+// Reads and checks the whole file; on a fault, says what and where in info and returns false.
+bool Parse(std::istream& in, TSiloContent& content, TSiloReadInfo& info) {
   std::streambuf* sb = in.rdbuf();
   if (!in.good() || sb == nullptr) return Fail(info, msg::kSiloUnreadable, 0);
   const TDateTime lastDate = EncodeDate(2099, 12, 31);
@@ -200,8 +201,7 @@ int Parse(std::istream& in, TSiloContent& content, TSiloReadInfo& info) {
     if (code < 0 || (line.size() > 8 && !IsBlank(line[8])) || !IsValidDate(y, m, d))
       return Fail(info, msg::kSiloBadDate, lineNo);
     const TDateTime date = EncodeDate(y, m, d);
-    if (!content.days.empty() &&
-        date != content.start + static_cast<double>(content.days.size()))
+    if (!content.days.empty() && date != content.start + static_cast<double>(content.days.size()))
       return Fail(info, msg::kSiloDateSequence, lineNo);
     if (date > lastDate || content.days.size() == static_cast<std::size_t>(kClimateMaxDays)) {
       info.Cut = date > lastDate ? TSiloCut::After2099 : TSiloCut::RecordFull;
@@ -221,7 +221,7 @@ int Parse(std::istream& in, TSiloContent& content, TSiloReadInfo& info) {
     info.Cut = TSiloCut::None;
     return Fail(info, msg::kSiloNoData, 0);
   }
-  return kSiloLoaded;
+  return true;
 }
 
 // Hands the checked content to the record in the record's loading order.
@@ -260,12 +260,13 @@ int ReadSILOStream(TClimate& climate, std::istream& in, TSiloReadInfo* info) {
   out = TSiloReadInfo{};
   try {
     TSiloContent content;
-    if (Parse(in, content, out) != kSiloLoaded) return kSiloFailed;
+    if (!Parse(in, content, out)) return kSiloFailed;
     return Load(climate, content);
   } catch (...) {
-    // Out of memory or a stream that throws: the record has not been touched.
+    // Out of memory or a stream that throws, both while parsing: the record has not been touched.
     out.Cut = TSiloCut::None;
-    return Fail(out, msg::kSiloUnreadable, 0);
+    Fail(out, msg::kSiloUnreadable, 0);
+    return kSiloFailed;
   }
 }
 

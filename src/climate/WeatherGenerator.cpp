@@ -27,11 +27,11 @@ constexpr double kSmallMeanFraction = 0.45;
 // Tmin; wet days have cooler maxima and warmer minima, shifted so each month's mean is kept.
 constexpr double kTempPersistence = 0.65;
 constexpr double kTminTmaxCorrelation = 0.5;
-constexpr double kTmaxSD = 2.5;            // oC
-constexpr double kTminSD = 2.0;            // oC
-constexpr double kWetCooling = 3.0;        // oC, dry-day minus wet-day Tmax
-constexpr double kWetNightWarming = 1.0;   // oC, wet-day minus dry-day Tmin
-constexpr double kMinTempRange = 1.0;      // oC, smallest Tmax - Tmin
+constexpr double kTmaxSD = 2.5;           // oC
+constexpr double kTminSD = 2.0;           // oC
+constexpr double kWetCooling = 3.0;       // oC, dry-day minus wet-day Tmax
+constexpr double kWetNightWarming = 1.0;  // oC, wet-day minus dry-day Tmin
+constexpr double kMinTempRange = 1.0;     // oC, smallest Tmax - Tmin
 
 // Radiation: persistent relative anomalies; a wet day gets this share of the month's mean and dry
 // days make up the rest. Never above the clear-sky radiation, never below a small part of it.
@@ -47,7 +47,7 @@ constexpr double kVPNoise = 0.05;
 constexpr double kDewAboveTmin = 4.0;  // oC
 constexpr double kMaxMeanHumidity = 0.95;
 
-constexpr double kWind = 2.0;  // m/s, assumed by the reference evapotranspiration column
+constexpr double kWind = 2.0;            // m/s, assumed by the reference evapotranspiration column
 constexpr double kPanCoefficient = 0.7;  // reference evapotranspiration / pan evaporation
 
 // Uniform, normal and exponential draws written out here, so every standard library gives the
@@ -132,7 +132,8 @@ std::string DateText(int year, int month, int day) {
 
 void WriteHeader(std::ostream& out, const TWeatherGenSettings& settings) {
   const int lastYear = settings.FirstYear + settings.Years - 1;
-  const long days = static_cast<long>(EncodeDate(lastYear, 12, 31) - EncodeDate(settings.FirstYear, 1, 1)) + 1;
+  const long days =
+      static_cast<long>(EncodeDate(lastYear, 12, 31) - EncodeDate(settings.FirstYear, 1, 1)) + 1;
   const std::string comments[13] = {
       " * Synthetic daily weather for a temperate dairy site, " + DateText(settings.FirstYear, 1, 1) +
           " to " + DateText(lastYear, 12, 31) + ", " + std::to_string(days) + " days.",
@@ -145,7 +146,8 @@ void WriteHeader(std::ostream& out, const TWeatherGenSettings& settings) {
       " * Computed: RHmaxT = 100*VP/es(T.Min), RHminT = 100*VP/es(T.Max), both capped at 100 (%);",
       " * FAO56 = FAO-56 Penman-Monteith reference ET with u2 = 2 m/s; Evap = FAO56/0.7.",
       " * The source codes Smx Smn Srn Sev Ssl Svp are all 0.",
-      " * Units: temperature oC, rain/evap/FAO56 mm per day, radiation MJ/m2 per day, vapour pressure hPa, RH %.",
+      " * Units: temperature oC, rain/evap/FAO56 mm per day, radiation MJ/m2 per day, vapour pressure hPa, "
+      "RH %.",
       " * ",
       " * ",
       " * ",
@@ -237,8 +239,9 @@ bool WriteSyntheticWeather(std::ostream& out, const TWeatherGenSettings& setting
         line.clear();
         PutInt(line, (static_cast<long>(year) * 100 + month) * 100 + day, 8);
         PutInt(line, doy, 6);
-        PutText(line, std::to_string(day) + (month < 10 ? "-0" : "-") + std::to_string(month) + "-" +
-                          std::to_string(year),
+        PutText(line,
+                std::to_string(day) + (month < 10 ? "-0" : "-") + std::to_string(month) + "-" +
+                    std::to_string(year),
                 11);
         PutFixed(line, tx, 6);
         PutInt(line, 0, 4);

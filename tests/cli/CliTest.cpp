@@ -52,7 +52,8 @@ class Cli : public ::testing::Test {
   // Runs veldra with the arguments (already quoted where needed).
   Output Run(const std::string& args) const {
     const fs::path out = FDir / "stdout.txt", err = FDir / "stderr.txt";
-    const std::string cmd = Quote(VELDRA_EXE) + " " + args + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+    const std::string cmd =
+        Quote(VELDRA_EXE) + " " + args + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
     const int status = std::system(cmd.c_str());
     Output o;
     o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -123,7 +124,8 @@ TEST_F(Cli, SummarisesASiloFile) {
 
 TEST_F(Cli, WritesTheDailySeriesWithTheSiteOptions) {
   const std::string csv = Path("daily.csv");
-  const Output o = Run("climate " + Quote(kDalby) + " --daily " + Quote(csv) + " --rain-hours 24 --wind 3.5 --co2 450");
+  const Output o =
+      Run("climate " + Quote(kDalby) + " --daily " + Quote(csv) + " --rain-hours 24 --wind 3.5 --co2 450");
   ASSERT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(std::distance(fs::directory_iterator(FDir), fs::directory_iterator()), 1);  // no temporary left
 
@@ -131,7 +133,8 @@ TEST_F(Cli, WritesTheDailySeriesWithTheSiteOptions) {
   std::string line;
   ASSERT_TRUE(std::getline(in, line));
   std::string expectedHeader =
-      "date,Rain,RS,Tmn,Tmx,Tmean,Tday,Tnight,VP,WS,CO2,FAO56,dvp_day,dvp_night,JsPPF,JdPPF,EvapDay,EvapNight,"
+      "date,Rain,RS,Tmn,Tmx,Tmean,Tday,Tnight,VP,WS,CO2,FAO56,dvp_day,dvp_night,JsPPF,JdPPF,EvapDay,"
+      "EvapNight,"
       "TranspC3,TranspC4,SunSecs,RHmn,RHmx,DayLength,SinSolarElevation,RSclear";
   for (int h = 1; h <= 24; ++h) expectedHeader += ",RainSubDay" + std::to_string(h);
   ASSERT_EQ(line, expectedHeader);
@@ -160,7 +163,8 @@ TEST_F(Cli, WritesTheDailySeriesWithTheSiteOptions) {
   EXPECT_EQ(jan3[col("EvapNight")], "0");
   // 3.4 mm spread over all 24 hours.
   EXPECT_EQ(jan3[col("Rain")], "3.4000001");
-  for (int h = 1; h <= 24; ++h) EXPECT_NEAR(std::stod(jan3[col("RainSubDay" + std::to_string(h))]), 3.4 / 24, 1e-6);
+  for (int h = 1; h <= 24; ++h)
+    EXPECT_NEAR(std::stod(jan3[col("RainSubDay" + std::to_string(h))]), 3.4 / 24, 1e-6);
   EXPECT_GT(std::stoi(jan3[col("DayLength")]), 13 * 3600);  // a January day at 27 S
 }
 

@@ -1,5 +1,3 @@
-#include "cli/DailyCsv.hpp"
-
 #include <gtest/gtest.h>
 
 #include <locale>
@@ -7,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "cli/DailyCsv.hpp"
 #include "model/EvDates.hpp"
 
 namespace veldra {

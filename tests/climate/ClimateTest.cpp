@@ -1,11 +1,10 @@
-#include "climate/Climate.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <vector>
 
+#include "climate/Climate.hpp"
 #include "model/EvDates.hpp"
 #include "model/EvMath.hpp"
 #include "model/EvRandom.hpp"
@@ -19,8 +18,9 @@ struct Weather {
 
 // Fills the record from start to end (inclusive) with the weather that day() gives each date,
 // in the readers' loading order, then derives the series.
-void Fill(TClimate& c, TDateTime start, TDateTime end,
-          const std::function<Weather(TDateTime)>& day = [](TDateTime) { return Weather{}; }) {
+void Fill(
+    TClimate& c, TDateTime start, TDateTime end,
+    const std::function<Weather(TDateTime)>& day = [](TDateTime) { return Weather{}; }) {
   TClimateDates dates;
   dates.dt_start = start;
   dates.dt_end = end;
@@ -105,10 +105,25 @@ TEST(ClimateDerived, PolarLatitudesGiveFiniteSeriesAndNoLightInPolarNight) {
     });
     for (TDateTime d = c.Dates().dt_start; d <= c.Dates().dt_end; d += 1.0) {
       c.SetToday(d);
-      const float values[] = {c.Tmean(), c.Tday(), c.Tnight(), c.FAO56(), c.dvp_day(), c.dvp_night(),
-                              c.JsPPF(), c.JdPPF(), c.EvapDay(), c.EvapNight(), c.TranspC3(),
-                              c.TranspC4(), c.RHmn(), c.RHmx(), c.IpNoon(), c.IpMean(), c.RSclear(),
-                              c.SinSolarElevation(), static_cast<float>(c.SunSecs())};
+      const float values[] = {c.Tmean(),
+                              c.Tday(),
+                              c.Tnight(),
+                              c.FAO56(),
+                              c.dvp_day(),
+                              c.dvp_night(),
+                              c.JsPPF(),
+                              c.JdPPF(),
+                              c.EvapDay(),
+                              c.EvapNight(),
+                              c.TranspC3(),
+                              c.TranspC4(),
+                              c.RHmn(),
+                              c.RHmx(),
+                              c.IpNoon(),
+                              c.IpMean(),
+                              c.RSclear(),
+                              c.SinSolarElevation(),
+                              static_cast<float>(c.SunSecs())};
       for (float v : values) ASSERT_TRUE(std::isfinite(v)) << "lat " << lat << " date " << d;
       for (int h = 1; h <= 24; ++h) ASSERT_TRUE(std::isfinite(c.RainSubDay()[h]));
       ASSERT_GE(c.DayLength(), 0);

@@ -1,13 +1,13 @@
-#include "climate/SiloFile.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "climate/Messages.hpp"
+#include "climate/SiloFile.hpp"
 #include "model/EvDates.hpp"
 
 namespace veldra {
@@ -16,7 +16,8 @@ namespace {
 const std::string kDalby = std::string(VELDRA_DATA_DIR) + "/climate/dalby_1984-2000_silo.txt";
 
 const char* const kLatLine =
-    " * Patched Point data for station: 041023 DALBY POST OFFICE                        Lat: -27.18 Long: 151.26";
+    " * Patched Point data for station: 041023 DALBY POST OFFICE                        Lat: -27.18 Long: "
+    "151.26";
 const char* const kElevationLine = " * Elevation:  344m";
 
 // Lines 1..18 of a SILO file: 13 comment lines, latitude, elevation, " *" and the two headers.
@@ -24,8 +25,10 @@ std::string Header(const std::string& latLine = kLatLine, const std::string& ele
   std::string s;
   for (int i = 1; i <= 13; ++i) s += " * comment line " + std::to_string(i) + "\n";
   s += latLine + "\n" + elevationLine + "\n *\n";
-  s += "Date       Day Date2      T.Max Smx T.Min Smn Rain   Srn  Evap Sev Radn   Ssl VP    Svp RHmaxT RHminT  FAO56\n";
-  s += "(yyyymmdd)  () (ddmmyyyy)  (oC)  ()  (oC)  ()   (mm)  ()  (mm)  () (MJ/m2) () (hPa)  ()   (%)    (%)    (mm)\n";
+  s += "Date       Day Date2      T.Max Smx T.Min Smn Rain   Srn  Evap Sev Radn   Ssl VP    Svp RHmaxT "
+       "RHminT  FAO56\n";
+  s += "(yyyymmdd)  () (ddmmyyyy)  (oC)  ()  (oC)  ()   (mm)  ()  (mm)  () (MJ/m2) () (hPa)  ()   (%)    (%) "
+       "   (mm)\n";
   return s;
 }
 
@@ -102,12 +105,13 @@ TEST(SiloFile, ReadsTheDalbyRecord) {
   const TClimateSummary& s = c->Summary();
   ASSERT_TRUE(s.GoodSummary);
   const double annual[] = {847.9, 529.6, 518.0, 598.3, 1042.6, 848.1, 693.6, 453.0, 501.9,
-                           484.5, 527.7, 796.3, 814.7, 502.2, 733.0, 685.3, 405.2};
-  for (int k = 0; k < 17; ++k) EXPECT_NEAR(s.yrRain[1984 + k - kSummaryFirstYear], annual[k], 0.05) << 1984 + k;
-  EXPECT_EQ(s.yrRainStats[1], 646.0f);   // mean
-  EXPECT_EQ(s.yrRainStats[2], 405.0f);   // driest year
-  EXPECT_EQ(s.yrRainStats[6], 598.0f);   // median: the 9th of 17
-  EXPECT_EQ(s.yrRainStats[10], 1043.0f); // wettest year
+                           484.5, 527.7, 796.3, 814.7, 502.2,  733.0, 685.3, 405.2};
+  for (int k = 0; k < 17; ++k)
+    EXPECT_NEAR(s.yrRain[1984 + k - kSummaryFirstYear], annual[k], 0.05) << 1984 + k;
+  EXPECT_EQ(s.yrRainStats[1], 646.0f);    // mean
+  EXPECT_EQ(s.yrRainStats[2], 405.0f);    // driest year
+  EXPECT_EQ(s.yrRainStats[6], 598.0f);    // median: the 9th of 17
+  EXPECT_EQ(s.yrRainStats[10], 1043.0f);  // wettest year
 }
 
 TEST(SiloFile, ReadsFromTheFirstOfJanuary1901) {
@@ -206,19 +210,31 @@ TEST(SiloFile, RejectsBrokenFilesAndLeavesTheRecordAsItWas) {
       {"cut before line 14", good.substr(0, 200), msg::kSiloTooShort, 0},
       {"cut inside line 14", good.substr(0, good.find("Lat:")), msg::kSiloNoLatitude, 14},
       {"header only", Header(), msg::kSiloNoData, 0},
-      {"no \"-\" on line 14", Header(" * Patched Point data Lat: 27.18 Long: 151.26"), msg::kSiloNoLatitude, 14},
+      {"northern site, no \"-\" on line 14", Header(" * Patched Point data Lat: 27.18 Long: 151.26"),
+       msg::kSiloNoLatitude, 14},
       {"northern site, western longitude", replaceLine(14, " * Station X   Lat: 37.80 Long: -122.40"),
        msg::kSiloNoLatitude, 14},
-      {"latitude beyond the pole", replaceLine(14, " * Station X   Lat: -95.00 Long: 10.00"), msg::kSiloNoLatitude, 14},
-      {"latitude not a number", replaceLine(14, " * Station X   Lat: -2x.5 Long: 10.00"), msg::kSiloNoLatitude, 14},
+      {"latitude beyond the pole", replaceLine(14, " * Station X   Lat: -95.00 Long: 10.00"),
+       msg::kSiloNoLatitude, 14},
+      {"latitude not a number", replaceLine(14, " * Station X   Lat: -2x.5 Long: 10.00"),
+       msg::kSiloNoLatitude, 14},
       {"no \":\" on line 15", replaceLine(15, " * Elevation  344m"), msg::kSiloNoElevation, 15},
       {"no \"m\" on line 15", replaceLine(15, " * Elevation:  344"), msg::kSiloNoElevation, 15},
       {"elevation not whole metres", replaceLine(15, " * Elevation:  34.4m"), msg::kSiloNoElevation, 15},
-      {"non-numeric field", replaceLine(21, "19900103     3  3-01-1990  abc   0   9.5   0    1.2   0   3.0   0  14.0   2  12.3   0   90.0   50.0    3.0"),
+      {"non-numeric field",
+       replaceLine(21,
+                   "19900103     3  3-01-1990  abc   0   9.5   0    1.2   0   3.0   0  14.0   2  12.3   0   "
+                   "90.0   50.0    3.0"),
        msg::kSiloBadValue, 21},
-      {"not-a-number value", replaceLine(21, "19900103     3  3-01-1990   nan   0   9.5   0    1.2   0   3.0   0  14.0   2  12.3   0   90.0   50.0    3.0"),
+      {"not-a-number value",
+       replaceLine(21,
+                   "19900103     3  3-01-1990   nan   0   9.5   0    1.2   0   3.0   0  14.0   2  12.3   0   "
+                   "90.0   50.0    3.0"),
        msg::kSiloBadValue, 21},
-      {"value too large for the record", replaceLine(21, "19900103     3  3-01-1990  25.0   0   9.5   0    1.2   0   3.0   0  1e300   2  12.3   0   90.0   50.0    3.0"),
+      {"value too large for the record",
+       replaceLine(21,
+                   "19900103     3  3-01-1990  25.0   0   9.5   0    1.2   0   3.0   0  1e300   2  12.3   0  "
+                   " 90.0   50.0    3.0"),
        msg::kSiloBadValue, 21},
       {"line cut short", replaceLine(21, dayLine.substr(0, 50)), msg::kSiloBadValue, 21},
       {"truncated in the last line", good.substr(0, good.size() - 60), msg::kSiloBadValue, 23},
@@ -251,6 +267,35 @@ TEST(SiloFile, RejectsBrokenFilesAndLeavesTheRecordAsItWas) {
     c->SetToday(before + 39);
     EXPECT_FLOAT_EQ(c->Tmx(), static_cast<float>(TmxOf(before + 39))) << tc.name;
   }
+}
+
+// Gives the text it holds, then fails as a disk or network error would.
+class FailingBuffer : public std::streambuf {
+ public:
+  explicit FailingBuffer(std::string text) : FText(std::move(text)) {
+    setg(FText.data(), FText.data(), FText.data() + FText.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::runtime_error("read error"); }
+
+ private:
+  std::string FText;
+};
+
+TEST(SiloFile, AStreamThatFailsPartWayIsAFailedRead) {
+  auto c = std::make_unique<TClimate>();
+  FailingBuffer buffer(Header() + DataLines(EncodeDate(1990, 1, 1), 3));
+  std::istream in(&buffer);
+  TSiloReadInfo info;
+  EXPECT_EQ(ReadSILOStream(*c, in, &info), kSiloFailed);
+  EXPECT_EQ(info.Fault, msg::kSiloUnreadable);
+  EXPECT_FALSE(c->ClimateSet());
+
+  std::istringstream failed("");
+  failed.setstate(std::ios::failbit);
+  EXPECT_EQ(ReadSILOStream(*c, failed, &info), kSiloFailed);
+  EXPECT_EQ(info.Fault, msg::kSiloUnreadable);
 }
 
 TEST(SiloFile, AMissingFileFails) {

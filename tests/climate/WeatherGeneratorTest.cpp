@@ -1,5 +1,3 @@
-#include "climate/WeatherGenerator.hpp"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "climate/SiloFile.hpp"
+#include "climate/WeatherGenerator.hpp"
 #include "model/EvDates.hpp"
 
 namespace veldra {
@@ -70,13 +69,15 @@ TEST(WeatherGenerator, FileAppearsWholeWithTheStreamsBytes) {
   std::ifstream in(file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, Generate(3, 2));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
+            1);
 
   s.Years = 0;  // refused: the earlier file stays as it was
   EXPECT_FALSE(WriteSyntheticWeatherFile(file, s, &error));
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(std::filesystem::file_size(file), bytes.size());
-  EXPECT_FALSE(WriteSyntheticWeatherFile((dir / "no_such_folder" / "x.txt").string(), TWeatherGenSettings{}, &error));
+  EXPECT_FALSE(
+      WriteSyntheticWeatherFile((dir / "no_such_folder" / "x.txt").string(), TWeatherGenSettings{}, &error));
   std::filesystem::remove_all(dir);
 }
 
