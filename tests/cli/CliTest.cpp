@@ -178,7 +178,9 @@ TEST_F(Cli, TransmissivityScalesTheClearSkyRadiation) {
     std::getline(in, header);
     std::getline(in, first);
     const std::vector<std::string> h = Split(header), f = Split(first);
-    return std::stod(f[static_cast<std::size_t>(std::find(h.begin(), h.end(), "RSclear") - h.begin())]);
+    const auto column = static_cast<std::size_t>(std::find(h.begin(), h.end(), "RSclear") - h.begin());
+    EXPECT_LT(column, f.size()) << "no RSclear value in the first row";
+    return column < f.size() ? std::stod(f[column]) : 0.0;
   };
   EXPECT_NEAR(rsclear("--tau 0.6") / rsclear(""), 0.6 / 0.73, 1e-6);
 }
