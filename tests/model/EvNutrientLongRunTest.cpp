@@ -7,9 +7,11 @@
 #include <cmath>
 #include <memory>
 
-#include "model/EvDates.hpp"
+#include <string>
+
 #include "EvNutrientScenario.hpp"
-#include "TestClimate.hpp"
+#include "climate/SiloFile.hpp"
+#include "model/EvDates.hpp"
 
 namespace veldra {
 namespace {
@@ -17,10 +19,12 @@ namespace {
 const TDateTime kFirst = EncodeDate(1984, 1, 1);
 const TDateTime kLast = EncodeDate(2000, 12, 31);
 
-TClimate& DalbyPeriodClimate() {
+// The Dalby record, 1984-2000, read once for the whole file.
+TClimate& Dalby() {
   static const std::unique_ptr<TClimate> climate = [] {
     auto c = std::make_unique<TClimate>();
-    testing::FillSeasonalClimate(*c, kFirst, kLast);
+    const std::string file = std::string(VELDRA_DATA_DIR) + "/climate/dalby_1984-2000_silo.txt";
+    EXPECT_EQ(ReadSILOFile(*c, file), kSiloLoaded);
     return c;
   }();
   return *climate;
@@ -53,7 +57,7 @@ TRunRecord Run17Years(int nutrientType, const testing::TScenario& scenario, bool
   o.IncludePatches = patches;
   nu.SetVDOptions(o);
   nu.Init();
-  testing::TNutrientRun run(nu, DalbyPeriodClimate(), scenario);
+  testing::TNutrientRun run(nu, Dalby(), scenario);
   TRunRecord rec;
   rec.C30_start = nu.Vars().WOrg_Tot_30[elC];
   rec.minStore = SmallestStore(nu.Vars(), nu.SoilParams().NoSoilLayers);

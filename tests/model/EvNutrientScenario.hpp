@@ -70,6 +70,21 @@ struct TBucketSoil {
   }
 };
 
+// A uniform environment: every layer at water content th of the "System" soil (wilting point
+// 0.15, field capacity 0.30, saturation 0.547), air at T, no rain and no evaporation.
+inline TNuEnv UniformEnv(const TSoilParams& sp, float th = 0.3f, float T = 20.0f) {
+  TNuEnv env;
+  for (int L = 1; L <= sp.NoSoilLayers; ++L) {
+    env.th[L] = th;
+    env.thAD[L] = 0.12f;
+    env.thW[L] = 0.15f;
+    env.thFC[L] = 0.30f;
+    env.thSat[L] = 1.0f - sp.BD[L] / 2650.0f;
+  }
+  env.AirTemp = T;
+  return env;
+}
+
 struct TScenario {
   float an_ha = 1.0f;              // dairy cows per ha, every day
   float dung_C = 2.0f;             // kg C per cow per day
