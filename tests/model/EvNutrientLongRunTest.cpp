@@ -107,7 +107,6 @@ TEST(EvNutrientLongRun, TopsoilCarbonStaysPlausibleFromEveryPreset) {
   for (int type = 1; type <= 3; ++type) {
     SCOPED_TRACE(type);
     const TRunRecord r = Run17Years(type, testing::TScenario{});
-    printf("type %d C30 start %g end %g min %g max %g\n", type, r.C30_start, r.C30_end, r.C30_min, r.C30_max);
     EXPECT_GT(r.C30_min, 0.6f * r.C30_start);
     EXPECT_LT(r.C30_max, 1.4f * r.C30_start);
   }
