@@ -3,10 +3,10 @@
 // rain, urine and fertiliser inputs, plant uptake, the urine-patch area, nitrification,
 // denitrification and volatilisation. Amounts of a class are per m2 of that class's own area.
 //
-// Bounds (the rules leave them open): every removal is capped by what the store holds, so no
-// mineral amount goes negative; volatilised fractions of urine, fertiliser and soil ammonium
-// are capped at 1; nitrification takes its N2O part from the ammonium as well, so the
-// nitrified amount is capped at NH4 / (1 + k_DeNitr_nitrif).
+// Bounds: every removal is capped by what the store holds, so no mineral amount goes negative;
+// volatilised fractions of urine, fertiliser and soil ammonium are capped at 1; nitrification
+// takes its N2O part from the ammonium as well, so the nitrified amount is capped at
+// NH4 / (1 + k_DeNitr_nitrif).
 
 #include <algorithm>
 #include <cmath>

@@ -76,6 +76,15 @@ TEST_F(EvNutrientMineral, UrineIsSpreadOverTheLayersAboveItsIncorporationDepth) 
     EXPECT_EQ(v.WInorg[0][csNH4][L], v.WInorg[1][csNH4][L]);  // without patches the average is the background
   }
   EXPECT_EQ(v.fa_patch, 0.0f);
+
+  // Incorporated shallower than the first layer's bottom: all of it stays in the top layer.
+  TNuParams p = nu.Params();
+  p.dUrine2soil = 0.03f;
+  nu.SetParams(p);
+  const TNuVars shallow = nu.Vars();
+  nu.SetAnimalInputs(Cows(0.3f));
+  EXPECT_NEAR(nu.Vars().WInorg[1][csNH4][1] - shallow.WInorg[1][csNH4][1], urine, 1e-10f);
+  EXPECT_EQ(nu.Vars().WInorg[1][csNH4][2], shallow.WInorg[1][csNH4][2]);
 }
 
 TEST_F(EvNutrientMineral, UrinePatchesFormShrinkAndKeepThePaddockAverage) {
