@@ -1,8 +1,33 @@
+// veldra: the command-line program of the Veldra farm model, edition 2 "Milvane".
+// Every failure ends with a message on standard error and exit code 2; nothing escapes main.
+
+#include <exception>
 #include <iostream>
 
-#include "Version.hpp"
+#include <CLI/CLI.hpp>
 
-int main() {
-  std::cout << veldra::kVersion << "\n";
-  return 0;
+#include "Version.hpp"
+#include "cli/ClimateCommand.hpp"
+#include "cli/ExitCodes.hpp"
+
+int main(int argc, char** argv) {
+  using namespace veldra::cli;
+  try {
+    CLI::App app{"Veldra \"Milvane\": daily pasture, soil and dairy farm model", "veldra"};
+    app.set_version_flag("--version", std::string(veldra::kVersion));
+    app.require_subcommand(1);
+    ClimateCommand climate(app);
+    try {
+      app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+      // Help and version exit 0 after printing; every real parse error is bad input.
+      return app.exit(e) == 0 ? kExitOk : kExitBadInput;
+    }
+    return climate.Run();
+  } catch (const std::exception& e) {
+    std::cerr << "veldra: " << e.what() << "\n";
+  } catch (...) {
+    std::cerr << "veldra: unexpected error\n";
+  }
+  return kExitBadInput;
 }

@@ -47,7 +47,10 @@ void TClimate::SetParams(const TClimateParams& value) {
 // polar circles the sunrise hour angle is clamped: 0 s of daylight in polar night, 86,400 s
 // in polar day, so no day-of-year value is undefined.
 void TClimate::CalcDoyTables() {
-  const float phi = std::clamp(FParams.lat, -90.0f, 90.0f) * kPi / 180.0f;
+  // 90 degrees in single precision lands just beyond pi/2, where tan changes sign and would
+  // swap polar day and night at the poles; the largest float below pi/2 keeps the pole's sign.
+  constexpr float kMaxPhi = 1.5707962f;
+  const float phi = std::clamp(std::clamp(FParams.lat, -90.0f, 90.0f) * kPi / 180.0f, -kMaxPhi, kMaxPhi);
   for (int d = 1; d <= 366; ++d) {
     const float delta = static_cast<float>(0.4084070449666731 * std::sin(0.01721420632103996 * (d - 81)));
     const float x = std::clamp(-std::tan(delta) * std::tan(phi), -1.0f, 1.0f);
@@ -55,8 +58,10 @@ void TClimate::CalcDoyTables() {
     if (x == 0.0f) {
       ws = 1.5707964f;
     } else {
+      // arccos x: the arctangent lies in the wrong half for x < 0. Testing x rather than the
+      // arctangent keeps x = -1 (polar day), whose arctangent is -0, at pi.
       ws = std::atan(std::sqrt(1.0f - x * x) / x);
-      if (ws < 0.0f) ws += kPi;
+      if (x < 0.0f) ws += kPi;
     }
     FDayLength[d] = static_cast<int>(std::nearbyint(86400.0f * ws / kPi));
     FSinSolarElevation[d] = std::sin(phi) * std::sin(delta) + std::cos(phi) * std::cos(delta);

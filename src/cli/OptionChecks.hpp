@@ -1,0 +1,18 @@
+#pragma once
+// Checks of option values, parsed the same way in every locale. Each check also rewrites the
+// value in a canonical form, so the parser's own conversion (which would read "010" as octal)
+// sees plain decimal text.
+
+#include <cstdint>
+
+#include <CLI/CLI.hpp>
+
+namespace veldra::cli {
+
+// A finite decimal number from lo to hi; above lo only, when aboveLo.
+CLI::Validator NumberIn(double lo, double hi, bool aboveLo = false);
+
+// A whole number written in decimal digits, from lo to hi.
+CLI::Validator WholeNumberIn(uint64_t lo, uint64_t hi);
+
+}  // namespace veldra::cli

@@ -1,0 +1,36 @@
+#pragma once
+// User-visible texts of the climate layer, word for word. The desktop program shows them in
+// message boxes and the command-line program prints them, so each text lives here once.
+
+#include <string_view>
+
+namespace veldra::msg {
+
+// A climate file could not be read (any failure of the SILO reader).
+inline constexpr std::string_view kClimateFileProblem = "There is a problem with the climate file";
+// A climate file named by the user does not exist; the file name follows on the next line.
+inline constexpr std::string_view kUnableToLocateFile = "Unable to locate the file:";
+
+// What was wrong with a SILO file, shown after kClimateFileProblem to help the user mend it.
+inline constexpr std::string_view kSiloCannotOpen = "the file cannot be opened";
+inline constexpr std::string_view kSiloUnreadable = "the file could not be read to the end";
+inline constexpr std::string_view kSiloTooShort = "the file has fewer than 15 lines";
+inline constexpr std::string_view kSiloLineTooLong = "the line is too long";
+inline constexpr std::string_view kSiloNoLatitude =
+    "no southern latitude (a number with a \"-\", after \"Lat:\")";
+inline constexpr std::string_view kSiloNoElevation = "no elevation (whole metres and \"m\", after a \":\")";
+inline constexpr std::string_view kSiloNoData = "no data line dated 1 January 1901 to 31 December 2099";
+inline constexpr std::string_view kSiloBadDate = "the line does not start with a calendar date YYYYMMDD";
+inline constexpr std::string_view kSiloDateSequence =
+    "the date does not follow the previous line's date by one day (missing, repeated or out of order)";
+inline constexpr std::string_view kSiloBadValue =
+    "a value is missing or is not a number (T.Max, T.Min, Rain, Radn and VP are fields 4, 6, 8, 12 and 14)";
+inline constexpr std::string_view kSiloBlankLine = "a blank line inside the data";
+
+// The climate record takes at most 54,900 days and the climate summary stops at 2099; a SILO
+// file with more is read up to that limit and the rest is left out.
+inline constexpr std::string_view kRecordCutFull = "The climate record holds at most 54,900 days: data from ";
+inline constexpr std::string_view kRecordCutAfter2099 = "Dates after 2099 are ignored: data from ";
+inline constexpr std::string_view kRecordCutTail = " on were not read.";
+
+}  // namespace veldra::msg

@@ -1,0 +1,277 @@
+// Runs the built veldra program as a user would and checks what it prints and how it exits.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "climate/Messages.hpp"
+#include "climate/WeatherGenerator.hpp"
+
+namespace veldra {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDalby = std::string(VELDRA_DATA_DIR) + "/climate/dalby_1984-2000_silo.txt";
+
+struct Output {
+  int code = -1;
+  std::string out, err;
+};
+
+std::string Slurp(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A path quoted for the shell (the test folders hold no quotes).
+std::string Quote(const std::string& path) {
+  std::string q(1, '\'');
+  q += path;
+  q += '\'';
+  return q;
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FDir = fs::temp_directory_path() / ("veldra_cli_" + std::to_string(getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(FDir);
+    fs::create_directories(FDir);
+  }
+  void TearDown() override { fs::remove_all(FDir); }
+
+  // Runs veldra with the arguments (already quoted where needed).
+  Output Run(const std::string& args) const {
+    const fs::path out = FDir / "stdout.txt", err = FDir / "stderr.txt";
+    const std::string cmd =
+        Quote(VELDRA_EXE) + " " + args + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+    const int status = std::system(cmd.c_str());
+    Output o;
+    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.out = Slurp(out);
+    o.err = Slurp(err);
+    fs::remove(out);
+    fs::remove(err);
+    return o;
+  }
+
+  std::string Path(const std::string& name) const { return (FDir / name).string(); }
+
+  fs::path FDir;
+};
+
+// The text after "label" on the line that starts with it (after leading blanks).
+std::string Field(const std::string& text, const std::string& label) {
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    const auto start = line.find_first_not_of(' ');
+    if (start != std::string::npos && line.compare(start, label.size(), label) == 0) {
+      const std::string rest = line.substr(start + label.size());
+      return rest.substr(std::min(rest.find_first_not_of(' '), rest.size()));
+    }
+  }
+  return "<no line " + label + ">";
+}
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  std::string f;
+  while (std::getline(in, f, ',')) fields.push_back(f);
+  return fields;
+}
+
+TEST_F(Cli, PrintsTheVersion) {
+  const Output o = Run("--version");
+  EXPECT_EQ(o.code, 0);
+  EXPECT_EQ(o.out, "5.8.2.186\n");
+}
+
+TEST_F(Cli, SummarisesASiloFile) {
+  const Output o = Run("climate " + Quote(kDalby));
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  EXPECT_EQ(Field(o.out, "Site:"), "latitude -27.18, elevation 344 m");
+  EXPECT_EQ(Field(o.out, "Dates:"), "1984-01-01 to 2000-12-31 (6210 days)");
+  EXPECT_EQ(Field(o.out, "Complete years:"), "1984 to 2000 (17)");
+  EXPECT_EQ(Field(o.out, "Summary:"), "good");
+  // Annual rain of the 17 years: mean 646.0; sorted, the 1st, 2nd, 5th, 9th, 13th, 16th and 17th
+  // of 405.2 453.0 484.5 501.9 502.2 518.0 527.7 529.6 598.3 685.3 693.6 733.0 796.3 814.7
+  // 847.9 848.1 1042.6 are the minimum, the 5th/10th, 25th, 50th, 75th, 90th/95th percentiles and
+  // the maximum.
+  EXPECT_EQ(Field(o.out, "mean"), "646");
+  EXPECT_EQ(Field(o.out, "minimum"), "405");
+  EXPECT_EQ(Field(o.out, "5th percentile"), "453");
+  EXPECT_EQ(Field(o.out, "10th percentile"), "453");
+  EXPECT_EQ(Field(o.out, "25th percentile"), "502");
+  EXPECT_EQ(Field(o.out, "50th percentile"), "598");
+  EXPECT_EQ(Field(o.out, "75th percentile"), "796");
+  EXPECT_EQ(Field(o.out, "90th percentile"), "848");
+  EXPECT_EQ(Field(o.out, "95th percentile"), "848");
+  EXPECT_EQ(Field(o.out, "maximum"), "1043");
+  EXPECT_EQ(o.out.find("were not read"), std::string::npos);
+}
+
+TEST_F(Cli, WritesTheDailySeriesWithTheSiteOptions) {
+  const std::string csv = Path("daily.csv");
+  const Output o =
+      Run("climate " + Quote(kDalby) + " --daily " + Quote(csv) + " --rain-hours 24 --wind 3.5 --co2 450");
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(std::distance(fs::directory_iterator(FDir), fs::directory_iterator()), 1);  // no temporary left
+
+  std::ifstream in(csv);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  std::string expectedHeader =
+      "date,Rain,RS,Tmn,Tmx,Tmean,Tday,Tnight,VP,WS,CO2,FAO56,dvp_day,dvp_night,JsPPF,JdPPF,EvapDay,"
+      "EvapNight,"
+      "TranspC3,TranspC4,SunSecs,RHmn,RHmx,DayLength,SinSolarElevation,RSclear";
+  for (int h = 1; h <= 24; ++h) expectedHeader += ",RainSubDay" + std::to_string(h);
+  ASSERT_EQ(line, expectedHeader);
+  const std::vector<std::string> header = Split(line);
+  auto col = [&](const std::string& name) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+
+  int rows = 0;
+  std::vector<std::string> jan3;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> f = Split(line);
+    ASSERT_EQ(f.size(), header.size()) << line;
+    if (f[0] == "1984-01-03") jan3 = f;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 6210);
+  ASSERT_FALSE(jan3.empty());
+  EXPECT_EQ(jan3[col("Tmx")], "32");
+  EXPECT_EQ(jan3[col("Tmn")], "17");
+  EXPECT_EQ(jan3[col("Tmean")], "24.5");
+  EXPECT_EQ(jan3[col("RS")], "20000000");
+  EXPECT_EQ(jan3[col("VP")], "2530");
+  EXPECT_EQ(jan3[col("WS")], "3.5");
+  EXPECT_EQ(jan3[col("CO2")], "450");
+  EXPECT_EQ(jan3[col("EvapNight")], "0");
+  // 3.4 mm spread over all 24 hours.
+  EXPECT_EQ(jan3[col("Rain")], "3.4000001");
+  for (int h = 1; h <= 24; ++h)
+    EXPECT_NEAR(std::stod(jan3[col("RainSubDay" + std::to_string(h))]), 3.4 / 24, 1e-6);
+  EXPECT_GT(std::stoi(jan3[col("DayLength")]), 13 * 3600);  // a January day at 27 S
+}
+
+TEST_F(Cli, TransmissivityScalesTheClearSkyRadiation) {
+  auto rsclear = [&](const std::string& option) {
+    const std::string csv = Path("t.csv");
+    const Output o = Run("climate " + Quote(kDalby) + " --daily " + Quote(csv) + " " + option);
+    EXPECT_EQ(o.code, 0) << o.err;
+    std::ifstream in(csv);
+    std::string header, first;
+    std::getline(in, header);
+    std::getline(in, first);
+    const std::vector<std::string> h = Split(header), f = Split(first);
+    const auto column = static_cast<std::size_t>(std::find(h.begin(), h.end(), "RSclear") - h.begin());
+    EXPECT_LT(column, f.size()) << "no RSclear value in the first row";
+    return column < f.size() ? std::stod(f[column]) : 0.0;
+  };
+  EXPECT_NEAR(rsclear("--tau 0.6") / rsclear(""), 0.6 / 0.73, 1e-6);
+}
+
+TEST_F(Cli, ABrokenClimateFileIsReportedWithExitCodeTwo) {
+  const std::string bad = Path("bad.txt");
+  std::ofstream(bad) << "this is not a climate file\n";
+  const Output o = Run("climate " + Quote(bad));
+  EXPECT_EQ(o.code, 2);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err.rfind(std::string(msg::kClimateFileProblem) + "\n" + bad + "\n", 0), 0u) << o.err;
+
+  const Output missing = Run("climate " + Quote(Path("missing.txt")));
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_EQ(missing.err, std::string(msg::kUnableToLocateFile) + "\n" + Path("missing.txt") + "\n");
+}
+
+TEST_F(Cli, BadArgumentsExitWithCodeTwoAndAMessage) {
+  const std::string file = Quote(kDalby);
+  const std::string out = Quote(Path("x.txt"));
+  const std::string noFolder = "/nonexistent-veldra-folder/x.txt";
+  const std::string cases[] = {
+      "",
+      "bogus",
+      "--bogus",
+      "climate",
+      "climate " + file + " --tau 0",
+      "climate " + file + " --tau 1.5",
+      "climate " + file + " --tau abc",
+      "climate " + file + " --rain-hours 0",
+      "climate " + file + " --rain-hours 25",
+      "climate " + file + " --rain-hours 2.5",
+      "climate " + file + " --co2 nan",
+      "climate " + file + " --co2 50",
+      "climate " + file + " --wind -1",
+      "climate " + file + " --wind 31",
+      "climate " + file + " --daily",
+      "climate " + file + " --daily " + noFolder,
+      "climate " + file + " extra",
+      "climate synth --years 0 --out " + out,
+      "climate synth --years 111 --out " + out,
+      "climate synth --out " + out,
+      "climate synth --years 2",
+      "climate synth --years 2 --out " + out + " --seed -5",
+      "climate synth --years 2 --out " + out + " --seed x",
+      "climate synth --years 2 --out " + noFolder,
+      "climate " + file + " synth --years 2 --out " + out,
+  };
+  for (const std::string& args : cases) {
+    const Output o = Run(args);
+    EXPECT_EQ(o.code, 2) << "veldra " << args;
+    EXPECT_FALSE(o.err.empty()) << "veldra " << args;
+    EXPECT_EQ(o.err.find("terminate"), std::string::npos) << o.err;
+  }
+  EXPECT_FALSE(fs::exists(Path("x.txt")));
+}
+
+TEST_F(Cli, WritesASyntheticFileThatItCanRead) {
+  const std::string file = Path("synth.txt");
+  const Output o = Run("climate synth --years 12 --out " + Quote(file) + " --seed 5");
+  ASSERT_EQ(o.code, 0) << o.err;
+  TWeatherGenSettings s;
+  s.Seed = 5;
+  s.Years = 12;
+  std::ostringstream expected;
+  ASSERT_TRUE(WriteSyntheticWeather(expected, s));
+  EXPECT_EQ(Slurp(file), expected.str());
+
+  const Output summary = Run("climate " + Quote(file));
+  ASSERT_EQ(summary.code, 0) << summary.err;
+  EXPECT_EQ(Field(summary.out, "Site:"), "latitude -37.8, elevation 40 m");
+  EXPECT_EQ(Field(summary.out, "Complete years:"), "1990 to 2001 (12)");
+  EXPECT_EQ(Field(summary.out, "Summary:"), "good");
+}
+
+TEST_F(Cli, SaysWhenTheRecordWasCut) {
+  // 151 years from 1901: 55,152 days, more than the record's 54,900.
+  TWeatherGenSettings s;
+  s.FirstYear = 1901;
+  s.Years = 151;
+  const std::string file = Path("long.txt");
+  std::string error;
+  ASSERT_TRUE(WriteSyntheticWeatherFile(file, s, &error)) << error;
+  const Output o = Run("climate " + Quote(file));
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(Field(o.out, "Dates:"), "1901-01-01 to 2051-04-23 (54900 days)");
+  EXPECT_NE(o.out.find(std::string(msg::kRecordCutFull) + "2051-04-24" + std::string(msg::kRecordCutTail)),
+            std::string::npos)
+      << o.out;
+  EXPECT_EQ(Field(o.out, "Complete years:"), "1901 to 2050 (150)");
+}
+
+}  // namespace
+}  // namespace veldra
