@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "climate/Climate.hpp"
+#include "climate/SiloFile.hpp"
 #include "model/EvDates.hpp"
-#include "TestClimate.hpp"
 
 namespace veldra {
 namespace {
@@ -137,29 +137,12 @@ class TRecordRun {
   bool FIrrigate;
 };
 
-// The synthetic seasonal record over the Dalby years, with storms added: 90 mm every 61st day
-// and 35 mm every 17th, so that ponding, saturation and runoff are exercised.
-void AddStorms(TClimate& climate) {
-  for (TDateTime d = climate.Dates().dt_start; d <= climate.Dates().dt_end; d += 1.0) {
-    climate.SetToday(d);
-    const int n = static_cast<int>(d);
-    if (n % 61 == 0) {
-      climate.SetRain(90.0f);
-    } else if (n % 17 == 0) {
-      climate.SetRain(35.0f);
-    }
-  }
-  climate.Init();
-}
-
-TClimate& StormyRecord() {
+// The Dalby record, 1984-2000: real rain, including days of 99 mm.
+TClimate& DalbyRecord() {
   static TClimate climate;
-  static const bool filled = [] {
-    testing::FillSeasonalClimate(climate, EncodeDate(1984, 1, 1), EncodeDate(2000, 12, 31));
-    AddStorms(climate);
-    return true;
-  }();
-  EXPECT_TRUE(filled);
+  static const int read =
+      ReadSILOFile(climate, std::string(VELDRA_DATA_DIR) + "/climate/dalby_1984-2000_silo.txt");
+  EXPECT_EQ(read, kSiloLoaded);
   return climate;
 }
 
@@ -171,7 +154,8 @@ struct TRecordCase {
 class WaterRecord : public ::testing::TestWithParam<TRecordCase> {};
 
 TEST_P(WaterRecord, BalanceClosesEveryDayAndContentsStayBetweenAirDryAndSaturation) {
-  TClimate& climate = StormyRecord();
+  TClimate& climate = DalbyRecord();
+  ASSERT_EQ(climate.NoDays(), 6210);
   TRecordRun run(climate, GetParam().type, GetParam().irrigate);
   const TEvwater& water = run.Water();
   const TWaterParams& p = water.Params();
@@ -198,9 +182,12 @@ TEST_P(WaterRecord, BalanceClosesEveryDayAndContentsStayBetweenAirDryAndSaturati
     transp += v.Transp;
     evap += v.Evap;
   }
-  // Every path of the balance has carried water; runoff needs storms faster than the top
-  // horizon takes water in (90 mm in 6 hours).
-  EXPECT_GT(drainage, 0.0);
+  // Every path of the balance has carried water: drainage below the profile needs the
+  // irrigation on the finer soils, runoff needs storms faster than the top horizon takes water
+  // in (the record's 99 mm falls in 6 hours).
+  if (GetParam().irrigate) {
+    EXPECT_GT(drainage, 0.0);
+  }
   EXPECT_EQ(runoff > 0.0, p.H_Ksat[1] < 0.36f);
   EXPECT_GT(transp, 0.0);
   EXPECT_GT(evap, 0.0);
