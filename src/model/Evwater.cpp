@@ -33,6 +33,9 @@ constexpr std::array<TWaterTypeDefaults, 7> kWaterTypeDefaults{{
 
 constexpr std::array<TChemSpecies, 2> kMobileSpecies{csNO3, csNH4};
 
+// An amount handed in by another component: negative or undefined counts as none.
+float NonNegative(float x) { return x > 0.0f ? x : 0.0f; }
+
 }  // namespace
 
 TEvwater::TEvwater(int Index) : FWaterType(Index) {
@@ -390,13 +393,13 @@ void TEvwater::HourlyInputs(int n, THourArrayD& input_step) const {
   // so exactly what the balance counts enters, whatever the rounding of the hourly values.
   double rain_hours = 0.0, irrig_hours = 0.0;
   for (int h = 1; h <= 24; ++h) {
-    rain_hours += std::max(FEnv.RainSubDay[h], 0.0f);
+    rain_hours += NonNegative(FEnv.RainSubDay[h]);
     irrig_hours += FIrrigSubDay[h];
   }
   const double per_step = 24.0 / n;
   input_step[0] = 0.0;
   for (int h = 1; h <= 24; ++h) {
-    const double rain = rain_hours > 0.0 ? FDay.Rain * std::max(FEnv.RainSubDay[h], 0.0f) / rain_hours
+    const double rain = rain_hours > 0.0 ? FDay.Rain * NonNegative(FEnv.RainSubDay[h]) / rain_hours
                                          : FDay.Rain / 24.0;
     const double irrig = irrig_hours > 0.0 ? FDay.Irrig * FIrrigSubDay[h] / irrig_hours : FDay.Irrig / 24.0;
     input_step[h] = (rain + irrig) * per_step;
@@ -521,7 +524,7 @@ void TEvwater::Transpire(int n_day) {
   TWaterStores& s = FStores;
   // Every layer the plants report drawing from gives its share; none below air-dry.
   for (int L = 1; L <= NoLayers(); ++L) {
-    if (FPlantInfo.TranspL[L] <= 0.0f) continue;
+    if (FPlantInfo.TranspL[L] == 0.0f) continue;
     const double above_ad = std::max((s.th[L] - p.th_ad[L]) * sp.dz[L], 0.0);
     const double e = std::min(static_cast<double>(FPlantInfo.TranspL[L]) / n_day, above_ad);
     s.th[L] -= e / sp.dz[L];
@@ -556,17 +559,22 @@ void TEvwater::RunOff(int n) {
 }
 
 void TEvwater::RunOneDay() {
-  // Day set-up. The light fraction is a share of the canopy: held within 0..1.
-  FPlantInfo.LI_tot_frac = std::clamp(FPlantInfo.LI_tot_frac, 0.0f, 1.0f);
-  FDay.Rain = std::max(static_cast<double>(FEnv.Rain), 0.0);
+  // Day set-up. The plants' light fraction is a share of the canopy, at most 1.
+  TWaterPlantInfo& plant = FPlantInfo;
+  plant.LI_tot_frac = std::min(NonNegative(plant.LI_tot_frac), 1.0f);
+  plant.LAI_tot = NonNegative(plant.LAI_tot);
+  plant.W_litter = NonNegative(plant.W_litter);
+  for (float& e : plant.TranspL) e = NonNegative(e);
+  FDay.Rain = NonNegative(FEnv.Rain);
   FDay.Transp = FDay.Evap_canopy = FDay.Evap_soil = FDay.Runoff = FDay.Drainage = 0.0;
   const bool wet_day = FDay.Rain > 0.0 || FDay.Irrig > 0.0 || FStores.m_surface > 0.0;
   Fdt_steps = wet_day ? Fdt_steps_wetday : DryDaySteps();
   const int n = Fdt_steps;
   // Daylight steps are the first n_day; the day's demand and uptake are spread over exactly
   // these, so none of it is lost to a fractional step.
-  const int n_day = std::clamp(static_cast<int>(std::floor(static_cast<double>(FEnv.fday) * n)), 1, n);
-  PotEvap_dt = std::max(FEnv.PotEvap, 0.0f) / static_cast<float>(n_day);
+  const double fday = std::min(NonNegative(FEnv.fday), 1.0f);
+  const int n_day = std::max(static_cast<int>(std::floor(fday * n)), 1);
+  PotEvap_dt = NonNegative(FEnv.PotEvap) / static_cast<float>(n_day);
   Lmx_Wr = LayerContaining(FPlantInfo.RootDepth);
   const double S0 = std::min(FStores.th[1] * FSoilParams.dz[1] + FDay.Rain + FDay.Irrig + FStores.m_surface, 1.0);
   THourArrayD input_step;

@@ -367,6 +367,27 @@ TEST(WaterSteps, IrrigationAloneMakesAWetDay) {
   EXPECT_NEAR(water.Vars().Balance, 0.0f, 1e-9f);
 }
 
+TEST(WaterSteps, NegativeOrUndefinedInputsCountAsNone) {
+  TEvwater water(kMedium);
+  water.Init();
+  const float before = water.Vars().TotalWater;
+  TWater_Env env = DryDay(4.0f);
+  env.Rain = std::nanf("");
+  env.RainSubDay[5] = -0.01f;
+  env.PotEvap = -0.004f;
+  env.fday = std::nanf("");
+  TWaterPlantInfo plant = Sward(0.5f, 0.05f);
+  plant.LI_tot_frac = 3.0f;
+  plant.TranspL[1] = std::nanf("");
+  plant.TranspL[2] = -0.001f;
+  RunDay(water, 36526, env, plant);
+  EXPECT_EQ(water.dt_steps(), 24);
+  EXPECT_EQ(water.Vars().TotalWater, before);
+  EXPECT_EQ(water.Vars().Transp, 0.0f);
+  EXPECT_EQ(water.Vars().Balance, 0.0f);
+  for (int L = 1; L <= 22; ++L) EXPECT_TRUE(std::isfinite(water.Vars().th[L])) << L;
+}
+
 // ---- Irrigation ----------------------------------------------------------------------------
 
 TEST(WaterIrrigation, EveryWindowPlacesTheWholeAmountInItsHours) {
