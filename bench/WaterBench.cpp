@@ -62,7 +62,8 @@ void RunSpell(benchmark::State& state, bool wet) {
     }
   }
   const double days = static_cast<double>(state.iterations()) * kDaysPerSpell;
-  state.counters["ns/day"] = benchmark::Counter(days, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns/day"] =
+      benchmark::Counter(days, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["steps/day"] = static_cast<double>(steps) / days;
 }
 

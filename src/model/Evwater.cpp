@@ -22,13 +22,13 @@ struct TWaterTypeDefaults {
 };
 
 constexpr std::array<TWaterTypeDefaults, 7> kWaterTypeDefaults{{
-    {1200.0f, 1200.0f, 0.15f, 0.15f, 0.30f, 0.30f, 0.1f, 0.1f, 0.3f},          // 0 System
-    {1460.0f, 1460.0f, 0.08f, 0.08f, 0.18f, 0.18f, 1.2f, 1.2f, 0.3f},          // 1 Light
-    {1380.0f, 1380.0f, 0.22f, 0.22f, 0.36f, 0.36f, 0.034f, 0.034f, 0.3f},      // 2 Medium
-    {1330.0f, 1330.0f, 0.30f, 0.30f, 0.42f, 0.42f, 0.026f, 0.026f, 0.3f},      // 3 Heavy
-    {1380.0f, 1330.0f, 0.22f, 0.30f, 0.36f, 0.42f, 0.034f, 0.026f, 0.3f},      // 4 Duplex
-    {1400.0f, 1400.0f, 0.05f, 0.05f, 0.18f, 0.18f, 0.3f, 0.3f, 0.15f},         // 5
-    {1000.0f, 1000.0f, 0.18f, 0.18f, 0.36f, 0.36f, 0.05f, 0.05f, 0.2f},        // 6
+    {1200.0f, 1200.0f, 0.15f, 0.15f, 0.30f, 0.30f, 0.1f, 0.1f, 0.3f},      // 0 System
+    {1460.0f, 1460.0f, 0.08f, 0.08f, 0.18f, 0.18f, 1.2f, 1.2f, 0.3f},      // 1 Light
+    {1380.0f, 1380.0f, 0.22f, 0.22f, 0.36f, 0.36f, 0.034f, 0.034f, 0.3f},  // 2 Medium
+    {1330.0f, 1330.0f, 0.30f, 0.30f, 0.42f, 0.42f, 0.026f, 0.026f, 0.3f},  // 3 Heavy
+    {1380.0f, 1330.0f, 0.22f, 0.30f, 0.36f, 0.42f, 0.034f, 0.026f, 0.3f},  // 4 Duplex
+    {1400.0f, 1400.0f, 0.05f, 0.05f, 0.18f, 0.18f, 0.3f, 0.3f, 0.15f},     // 5
+    {1000.0f, 1000.0f, 0.18f, 0.18f, 0.36f, 0.36f, 0.05f, 0.05f, 0.2f},    // 6
 }};
 
 constexpr std::array<TChemSpecies, 2> kMobileSpecies{csNO3, csNH4};
@@ -160,9 +160,7 @@ void TEvwater::SetToday(TDateTime value) {
   FVars.Balance = FVars.TotalWater;
 }
 
-int TEvwater::LayerContaining(float z) const {
-  return std::clamp(LayerB(z), 1, std::max(NoLayers(), 1));
-}
+int TEvwater::LayerContaining(float z) const { return std::clamp(LayerB(z), 1, std::max(NoLayers(), 1)); }
 
 // ---- Initial state -------------------------------------------------------------------------
 
@@ -187,10 +185,18 @@ void TEvwater::InitSWC() {
       const float s = std::clamp(FVars_IC.th_sf[L], 0.0f, 1.0f);
       float th = 0.0f;
       switch (band) {
-        case 0: th = s * p.th_ad[L]; break;
-        case 1: th = p.th_ad[L] + s * (p.th_w[L] - p.th_ad[L]); break;
-        case 2: th = p.th_w[L] + s * (p.th_fc[L] - p.th_w[L]); break;
-        default: th = p.th_fc[L] + s * (p.th_sat[L] - p.th_fc[L]); break;
+        case 0:
+          th = s * p.th_ad[L];
+          break;
+        case 1:
+          th = p.th_ad[L] + s * (p.th_w[L] - p.th_ad[L]);
+          break;
+        case 2:
+          th = p.th_w[L] + s * (p.th_fc[L] - p.th_w[L]);
+          break;
+        default:
+          th = p.th_fc[L] + s * (p.th_sat[L] - p.th_fc[L]);
+          break;
       }
       FStores.th[L] = th;
     }
@@ -399,8 +405,8 @@ void TEvwater::HourlyInputs(int n, THourArrayD& input_step) const {
   const double per_step = 24.0 / n;
   input_step[0] = 0.0;
   for (int h = 1; h <= 24; ++h) {
-    const double rain = rain_hours > 0.0 ? FDay.Rain * NonNegative(FEnv.RainSubDay[h]) / rain_hours
-                                         : FDay.Rain / 24.0;
+    const double rain =
+        rain_hours > 0.0 ? FDay.Rain * NonNegative(FEnv.RainSubDay[h]) / rain_hours : FDay.Rain / 24.0;
     const double irrig = irrig_hours > 0.0 ? FDay.Irrig * FIrrigSubDay[h] / irrig_hours : FDay.Irrig / 24.0;
     input_step[h] = (rain + irrig) * per_step;
   }
@@ -550,9 +556,10 @@ void TEvwater::RunOff(int n) {
   if (excess <= 0.0) return;
   const float v = fnRunoffSpeed(FPlantInfo.LI_tot_frac, static_cast<float>(s.m_surface));
   if (v <= 0.0f) return;
-  const double F = p.LatFlowLength > 0.0f
-                       ? std::min(static_cast<double>(v) * 86400.0 / (n * static_cast<double>(p.LatFlowLength)), 1.0)
-                       : 1.0;
+  const double F =
+      p.LatFlowLength > 0.0f
+          ? std::min(static_cast<double>(v) * 86400.0 / (n * static_cast<double>(p.LatFlowLength)), 1.0)
+          : 1.0;
   const double r = F * excess;
   s.m_surface -= r;
   FDay.Runoff += r;
@@ -576,7 +583,8 @@ void TEvwater::RunOneDay() {
   const int n_day = std::max(static_cast<int>(std::floor(fday * n)), 1);
   PotEvap_dt = NonNegative(FEnv.PotEvap) / static_cast<float>(n_day);
   Lmx_Wr = LayerContaining(FPlantInfo.RootDepth);
-  const double S0 = std::min(FStores.th[1] * FSoilParams.dz[1] + FDay.Rain + FDay.Irrig + FStores.m_surface, 1.0);
+  const double S0 =
+      std::min(FStores.th[1] * FSoilParams.dz[1] + FDay.Rain + FDay.Irrig + FStores.m_surface, 1.0);
   THourArrayD input_step;
   HourlyInputs(n, input_step);
   const bool move_solutes = SolutesMoved();

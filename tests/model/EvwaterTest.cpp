@@ -1,5 +1,3 @@
-#include "model/Evwater.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include "climate/Climate.hpp"
 #include "climate/SiloFile.hpp"
 #include "model/EvDates.hpp"
+#include "model/Evwater.hpp"
 
 namespace veldra {
 namespace {
@@ -42,7 +41,8 @@ TWater_Env DryDay(float PotEvap_mm, float fday = 0.5f) {
 TWater_Env RainyDay(float mm, int first_hour, int hours, float PotEvap_mm = 4.0f, float fday = 0.5f) {
   TWater_Env env = DryDay(PotEvap_mm, fday);
   env.Rain = mm / 1000.0f;
-  for (int h = first_hour; h < first_hour + hours; ++h) env.RainSubDay[h] = env.Rain / static_cast<float>(hours);
+  for (int h = first_hour; h < first_hour + hours; ++h)
+    env.RainSubDay[h] = env.Rain / static_cast<float>(hours);
   return env;
 }
 
@@ -66,7 +66,8 @@ void RunDay(TEvwater& water, TDateTime day, const TWater_Env& env, const TWaterP
 
 double LayerWater(const TEvwater& water, int first, int last) {
   double sum = 0.0;
-  for (int L = first; L <= last; ++L) sum += static_cast<double>(water.Vars().th[L]) * water.SoilParams().dz[L];
+  for (int L = first; L <= last; ++L)
+    sum += static_cast<double>(water.Vars().th[L]) * water.SoilParams().dz[L];
   return sum;
 }
 
@@ -81,7 +82,8 @@ double LayerWater(const TEvwater& water, int first, int last) {
 // above wilting point at the start of the day.
 class TRecordRun {
  public:
-  TRecordRun(TClimate& climate, int type, bool irrigate) : FClimate(climate), FWater(type), FIrrigate(irrigate) {
+  TRecordRun(TClimate& climate, int type, bool irrigate)
+      : FClimate(climate), FWater(type), FIrrigate(irrigate) {
     FWater.Init();
   }
 
@@ -195,16 +197,15 @@ TEST_P(WaterRecord, BalanceClosesEveryDayAndContentsStayBetweenAirDryAndSaturati
   EXPECT_GT(rain, 5.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryBuiltInSoil, WaterRecord,
-                         ::testing::Values(TRecordCase{0, false}, TRecordCase{1, false}, TRecordCase{2, false},
-                                           TRecordCase{3, false}, TRecordCase{4, false}, TRecordCase{5, false},
-                                           TRecordCase{6, false}, TRecordCase{0, true}, TRecordCase{1, true},
-                                           TRecordCase{2, true}, TRecordCase{3, true}, TRecordCase{4, true},
-                                           TRecordCase{5, true}, TRecordCase{6, true}),
-                         [](const ::testing::TestParamInfo<TRecordCase>& run) {
-                           return "Type" + std::to_string(run.param.type) +
-                                  (run.param.irrigate ? "Irrigated" : "Dryland");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryBuiltInSoil, WaterRecord,
+    ::testing::Values(TRecordCase{0, false}, TRecordCase{1, false}, TRecordCase{2, false},
+                      TRecordCase{3, false}, TRecordCase{4, false}, TRecordCase{5, false},
+                      TRecordCase{6, false}, TRecordCase{0, true}, TRecordCase{1, true}, TRecordCase{2, true},
+                      TRecordCase{3, true}, TRecordCase{4, true}, TRecordCase{5, true}, TRecordCase{6, true}),
+    [](const ::testing::TestParamInfo<TRecordCase>& run) {
+      return "Type" + std::to_string(run.param.type) + (run.param.irrigate ? "Irrigated" : "Dryland");
+    });
 
 // ---- Parameters ----------------------------------------------------------------------------
 
@@ -397,12 +398,12 @@ TEST(WaterIrrigation, EveryWindowPlacesTheWholeAmountInItsHours) {
   };
   const Case cases[] = {
       {9, 12, {10, 11, 12}},
-      {0, 24, {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
+      {0, 24, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
       {0, 1, {1}},
       {23, 24, {24}},
       {22, 2, {23, 24, 1, 2}},
-      {5, 5, {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
-      {-3, 30, {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
+      {5, 5, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
+      {-3, 30, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + " to " + std::to_string(c.end));
@@ -620,7 +621,8 @@ TEST(WaterSolutes, WhatLeavesTheLayersIsLeachedOrRunOff) {
       const float lost = LayerSum(before, pc, cs, N) - LayerSum(after, pc, cs, N);
       EXPECT_GT(after.Nu_leach[pc][cs], 0.0f);
       EXPECT_GT(after.Nu_runoff[pc][cs], 0.0f);
-      EXPECT_NEAR(lost, after.Nu_leach[pc][cs] + after.Nu_runoff[pc][cs], 1e-5f * LayerSum(before, pc, cs, N));
+      EXPECT_NEAR(lost, after.Nu_leach[pc][cs] + after.Nu_runoff[pc][cs],
+                  1e-5f * LayerSum(before, pc, cs, N));
       // Only dissolved N moves: the adsorbed part of every layer stays put.
       for (int L = 1; L <= N; ++L)
         EXPECT_NEAR(after.Nu_W[pc][cs][L] - after.Nu_W_soln[pc][cs][L],
