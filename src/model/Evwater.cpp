@@ -33,7 +33,7 @@ constexpr std::array<TWaterTypeDefaults, 7> kWaterTypeDefaults{{
 
 constexpr std::array<TChemSpecies, 2> kMobileSpecies{csNO3, csNH4};
 
-// An amount handed in by another component: negative or undefined counts as none.
+// An amount handed in from outside: negative or undefined counts as none.
 float NonNegative(float x) { return x > 0.0f ? x : 0.0f; }
 
 }  // namespace
@@ -177,12 +177,12 @@ void TEvwater::InitSWC() {
       FStores.th[L] = std::min(p.th_sat[L], p.th_top + (p.th_base - p.th_top) * frac);
     }
   } else if (FResetICs == 1) {
-    FStores.m_surface = std::max(FVars_IC.m_surface, 0.0f);
-    FStores.m_litter = std::max(FVars_IC.m_litter, 0.0f);
+    FStores.m_surface = NonNegative(FVars_IC.m_surface);
+    FStores.m_litter = NonNegative(FVars_IC.m_litter);
     for (int L = 1; L <= kMaxLayers; ++L) {
       // A stored state out of range is read as the nearest valid band and position.
       const int band = std::clamp(FVars_IC.th_sf_coeff[L], 0, 3);
-      const float s = std::clamp(FVars_IC.th_sf[L], 0.0f, 1.0f);
+      const float s = std::min(NonNegative(FVars_IC.th_sf[L]), 1.0f);
       float th = 0.0f;
       switch (band) {
         case 0:
