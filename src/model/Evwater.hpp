@@ -121,7 +121,49 @@ class TEvwater final : public TEvclass {
   float fn_LitterEvap(float W) const;
   float fnRunoffSpeed(float LI, float m) const;
 
+  // Carried with the parameter set; the balance does not use it.
+  bool UsePMeqn() const { return FUsePMeqn; }
+  void SetUsePMeqn(bool value) { FUsePMeqn = value; }
+  // Sub-daily steps of a wet day, and of the last day run.
+  int dt_steps_wetday() const { return Fdt_steps_wetday; }
+  int dt_steps() const { return Fdt_steps; }
+  // Today's irrigation per hour of the day (hours 1..24), m.
+  const std::array<float, 25>& IrrigSubDay() const { return FIrrigSubDay; }
+
  private:
+  using TLayerArrayD = std::array<double, kMaxLayers + 1>;
+  using THourArrayD = std::array<double, 25>;
+
+  // The conserved water stores. Layer contents and the surface, canopy and litter stores are
+  // kept in double so that a day's books close to far below a millimetre; Vars holds their
+  // single-precision copy for every reader.
+  struct TWaterStores {
+    TLayerArrayD th{};
+    double m_surface = 0.0, m_LAI = 0.0, m_litter = 0.0;
+  };
+  // The day's flows, summed in double from the very amounts moved between the stores.
+  struct TWaterDayFlows {
+    double StartStore = 0.0, Rain = 0.0, Irrig = 0.0, Transp = 0.0, Evap_canopy = 0.0,
+           Evap_soil = 0.0, Runoff = 0.0, Drainage = 0.0;
+  };
+
+  int NoLayers() const { return FSoilParams.NoSoilLayers; }
+  int LayerContaining(float z) const;
+  double StoredWater() const;
+  void PublishStores();
+  static int StepsRoundedUp(float steps);
+  void CalcDtStepsWetday();
+  int DryDaySteps() const;
+  void HourlyInputs(int n, THourArrayD& input_step) const;
+  void Intercept(double& w, bool last_step);
+  void VerticalFlow(int n, bool move_solutes);
+  void Evaporate();
+  void Transpire(int n_day);
+  void Drip(int n);
+  void RunOff(int n);
+  void RunOffSolutes(double S0);
+  bool SolutesMoved() const;
+
   int FWaterType = 0;
   std::vector<std::string> FNames;
   TWaterVars FVars;
@@ -129,7 +171,25 @@ class TEvwater final : public TEvclass {
   TWaterParams FParams;
   TWaterPlantInfo FPlantInfo;
   TWater_Env FEnv;
+  bool FUsePMeqn = true;
   TWaterNuVars FWaterNuVars;
+
+  int Lmx_Wr = 1;
+  std::array<float, 25> FIrrigSubDay{};
+  int p_mx = 1;
+  bool LocalDefsSet = false;
+  int Fdt_steps_wetday = 24;
+  int Fdt_steps = 24;
+  TLayerArrayS sigma{};
+  TLayerArrayS EvapDepthL{};  // fn_EvapDepth at each layer's mid-depth
+  float PotEvap_dt = 0.0f;
+  float inc_coeff = 0.0f;
+  TCSPatchLayerArrayS Nu_W_Soln_free{};
+  TCSPatchLayerArrayS Nu_W_Soln_inert{};
+  TCSPatchLayerArrayS Nu_W_adsorbed{};
+
+  TWaterStores FStores;
+  TWaterDayFlows FDay;
 };
 
 }  // namespace veldra
