@@ -11,6 +11,7 @@
 #include "TestClimate.hpp"
 #include "model/EvDates.hpp"
 #include "model/EvNutrient.hpp"
+#include "model/Evwater.hpp"
 
 namespace veldra {
 namespace {
@@ -358,6 +359,78 @@ TEST_F(EvNutrientMineral, ExtremeRatesAndUptakeLeaveNoAmountNegative) {
         for (int L = 1; L <= nu.SoilParams().NoSoilLayers; ++L) ASSERT_GE(v.WInorg[b][cs][L], 0.0f);
     EXPECT_NEAR(v.Balance[elN], 0.0f, 1e-9f);
   }
+}
+
+}  // namespace
+}  // namespace veldra
+
+namespace veldra {
+namespace {
+
+// The soil water component carries the dissolved N the way the paddock hands it over: a urine
+// patch under repeated heavy irrigation leaches more nitrate per m2 than the background, and
+// the nutrient books stay closed with the real transport.
+TEST(EvNutrientWithSoilWater, UrinePatchLeachesThroughTheSoilWater) {
+  TEvwater water(2);
+  water.Init();
+  TEvnutrient nu(2);
+  nu.SetSoilParams(water.SoilParams());
+  nu.Init();
+  const TWaterParams& wp = water.Params();
+  TNuEnv env = nu.Env();
+  env.AirTemp = 15.0f;
+  env.thAD = wp.th_ad;
+  env.thW = wp.th_w;
+  env.thFC = wp.th_fc;
+  env.thSat = wp.th_sat;
+  TWater_Env wenv;
+  wenv.fday = 0.5f;
+  wenv.PotEvap = 0.002f;
+  const TSoilParams& sp = nu.SoilParams();
+  double leached[3] = {0.0, 0.0, 0.0};
+  TDateTime d = EncodeDate(2001, 6, 1);
+  for (int day = 0; day < 365; ++day, d += 1.0) {
+    water.SetToday(d);
+    water.SetEnv(wenv);
+    if (day % 3 == 0) water.ApplyIrrig(9, 12, 40.0f);
+    nu.SetToday(d);
+    if (day == 0) {
+      TNuAnimalInputs an;
+      an.an_ha = 20.0f;
+      an.anUrine_in[elN] = 0.3f;
+      an.anUrine_events = 10.0f;
+      an.anUrine_area = 0.4f;
+      nu.SetAnimalInputs(an);
+    }
+    TWaterNuVars wn;
+    TNuVars v = nu.Vars();
+    wn.Nu_W = v.WInorg;
+    wn.Nu_W_soln = v.WInorgSoln;
+    wn.fa_urine = v.fa_patch;
+    water.SetNuVars(wn);
+    water.RunOneDay();
+    const TWaterNuVars& back = water.GetNuVars();
+    for (int b = 1; b <= 2; ++b) {
+      for (int cs : {csNO3, csNH4}) {
+        for (int L = 1; L <= sp.NoSoilLayers; ++L) v.WInorg[b][cs][L] = back.Nu_W[b][cs][L];
+        v.WInorg_leach[b][cs] = back.Nu_leach[b][cs];
+        v.WInorg_runoff[b][cs] = back.Nu_runoff[b][cs];
+      }
+    }
+    nu.SetVars(v);
+    env.th = water.Vars().th;
+    env.Irrig = water.Vars().Irrig * 1000.0f;
+    nu.SetEnv(env);
+    nu.RunOneDay();
+    nu.CalcMassBalance();
+    for (int b = 0; b <= 2; ++b) leached[b] += nu.Vars().WInorg_leach[b][csNO3];
+    TElArrayD stock{};
+    nu.fn_Wnu_tot(stock);
+    ASSERT_LE(std::fabs(nu.Vars().Balance[elN]), std::max(1e-9, 1e-7 * stock[elN])) << "day " << day;
+  }
+  EXPECT_GT(leached[1], 0.0);
+  EXPECT_GT(leached[2], 2.0 * leached[1]);
+  EXPECT_GE(leached[0], leached[1]);
 }
 
 }  // namespace
