@@ -109,6 +109,42 @@ TEST(EvanimalEnergy, FullyFedYoungAnimalGrowsProteinAtItsPotential) {
   EXPECT_NEAR(heifer.Vars().ME_F, heifer.Vars().ME_F_growth_opt_req, 1e-4f);
 }
 
+TEST(EvanimalEnergy, GrowSimpleStrategiesOrderTheGrowth) {
+  TEvanimal heifer(2);
+  RaiseTo(heifer, 250.0f);
+  struct Case {
+    int strategy;
+    float sf;
+  };
+  // Nothing, half and all of the optimal growth, growth to the maximum.
+  const Case cases[] = {{0, 1.0f}, {1, 0.5f}, {1, 1.0f}, {2, 1.0f}};
+  float lastGain = -1e9f;
+  for (const Case& c : cases) {
+    TEvanimal a(2);
+    a.Assign(&heifer);
+    a.SetMEintakeStrategy(c.strategy);
+    a.SetMEintake_sf(c.sf);
+    const float W = a.Vars().W;
+    for (int d = 0; d < 10; ++d) a.GrowSimple();
+    const float gain = a.Vars().W - W;
+    SCOPED_TRACE(c.strategy);
+    SCOPED_TRACE(c.sf);
+    EXPECT_GT(gain, lastGain);
+    if (c.strategy == 0) {
+      EXPECT_LT(gain, 0.0f);
+    }
+    lastGain = gain;
+  }
+  // Strategy 3 feeds a share of the mature requirement, never beyond the maximum.
+  heifer.SetMEintakeStrategy(3);
+  heifer.SetMEintake_sf(0.5f);
+  heifer.GrowSimple();
+  EXPECT_FLOAT_EQ(heifer.Intake().ME_intake_an, 0.5f * heifer.MEintakeMature_req());
+  heifer.SetMEintake_sf(5.0f);
+  heifer.GrowSimple();
+  EXPECT_FLOAT_EQ(heifer.Intake().ME_intake_an, heifer.Vars().ME_intake_mx_req);
+}
+
 // A mature dry cow fed to a share of its needs for a day: the three ways its energy is shared.
 TEST(EvanimalEnergy, DryCowSharesItsEnergyInThreeCases) {
   struct Case {
@@ -162,6 +198,15 @@ TEST(EvanimalEnergy, StarvingAnimalKeepsItsMinimumFatAndHalfItsProtein) {
     ASSERT_GE(ewe.Vars().W_F, ewe.WFmn() * (1.0f - 1e-6f)) << d;
   }
   EXPECT_NEAR(ewe.Vars().W_P, 0.5f * ewe.Params().W_Pmx, 1e-5f);
+  // An animal declared mature while still small is not lifted to that floor: it only stops losing.
+  TEvanimal lamb(1);
+  lamb.Init();
+  lamb.DoBirth();
+  lamb.SetMature(true);
+  const float WP = lamb.Vars().W_P;
+  ASSERT_LT(WP, 0.5f * lamb.Params().W_Pmx);
+  lamb.GrowSimple();
+  EXPECT_EQ(lamb.Vars().W_P, WP);
   // With fat at its minimum no energy comes from it and maintenance is scaled down.
   TAnimalVars v = ewe.Vars();
   v.W_F = 0.999f * ewe.Params().fFmn * (v.W_P + v.W_H) / (1.0f - ewe.Params().fFmn);
@@ -214,6 +259,10 @@ TEST(EvanimalPregnancy, FoetusGrowsAtItsRateAndIsBornAtItsTerm) {
       // A foetus near term makes its dam eat more.
       if (day == p.tau_Preg) {
         EXPECT_GT(dam.Intake().Intake_pas_an_mx, capacityEarly);
+        // Activity moves the dam's body and the foetus, each once.
+        dam.InitDay();
+        const TAnimalVars& v = dam.Vars();
+        EXPECT_NEAR(v.ME_travel_req, p.al_travel * (v.W_P + v.W_F + v.W_H + v.W_foetus), 1e-4f);
         // Daily steps of k_foetus compound a little below exp(k_foetus): close to birth weight.
         EXPECT_NEAR(dam.Vars().W_foetus, p.W_kid_b, 0.05f * p.W_kid_b);
       }
@@ -244,21 +293,30 @@ TEST(EvanimalLactation, IntakeAndFatCurvesPeakAndTurnWhereSet) {
 TEST(EvanimalLactation, EarlyFatLossIsCompulsoryWhateverTheIntakeAndStopsAtTheMinimum) {
   const TEvanimal ref(3);
   const TAnimalParams& p = ref.Params();
-  std::vector<float> lossAmple, lossScarce;
-  for (float Wpas : {2500.0f, 450.0f}) {
+  // On the scarcest sward the cow eats less than her essential needs; the energy of the fat she
+  // must lose makes up the difference and pays for some milk.
+  std::vector<std::vector<float>> losses;
+  for (float Wpas : {2500.0f, 450.0f, 250.0f}) {
     TEvanimal cow(3);
     cow.Init();
     cow.DoMaturity();
     PutOnPasture(cow, 2.0f);
     cow.SetLact(true);
-    std::vector<float>& loss = Wpas > 1000.0f ? lossAmple : lossScarce;
+    std::vector<float>& loss = losses.emplace_back();
+    SCOPED_TRACE(Wpas);
     for (int d = 0; d < p.Flact_dy0 - 1; ++d) {
       GrazeDay(cow, RyegrassClover(Wpas), kDay0 + d);
       loss.push_back(cow.Vars().dW_F_net);
       EXPECT_NEAR(cow.Vars().dW_F_net, cow.fn_FLact(cow.LactDay()) * p.dWfd_lact_mx, 3e-5f) << d;
+      EXPECT_GT(cow.Vars().Milk, 0.0f) << d;
+      if (Wpas < 300.0f && d == 0) {
+        EXPECT_LT(cow.Intake().ME_intake_an + cow.Vars().ME_P_decay,
+                  cow.Vars().ME_P_maint_req + cow.Vars().ME_travel_req);
+      }
     }
   }
-  EXPECT_EQ(lossAmple, lossScarce);
+  EXPECT_EQ(losses[0], losses[1]);
+  EXPECT_EQ(losses[0], losses[2]);
 
   // A thin cow loses fat only down to her minimum.
   TEvanimal thin(3);
@@ -304,6 +362,49 @@ TEST(EvanimalLactation, MilkYieldsWhenUrineNitrogenWouldBeNegative) {
     } else {
       // Without the nitrogen cycle the diet's N is not followed and the energy decides.
       EXPECT_NEAR(v.Milk, energyMilk, 1e-4f * energyMilk);
+    }
+  }
+}
+
+TEST(EvanimalNitrogen, ShortfallComesFromTheDungFirstAndThenFromProteinGain) {
+  // Pasture so poor in protein that the rumen microbes lost in the dung would carry more N than
+  // the diet brings. A mature ewe retains no N: her dung carries less N and her body is as the
+  // energy makes it. A growing lamb retains more N than it eats: its dung gives all its N and
+  // its protein gain is cut to what is left.
+  const TAnimalPastureInputs poorN = RyegrassClover(1800.0f, 0.7f, 0.4f, 0.05f);
+  for (bool growing : {false, true}) {
+    TEvanimal withN(1), withoutN(1);
+    TVDOptions off;
+    off.IncludeNutrient = false;
+    withoutN.SetVDOptions(off);
+    for (TEvanimal* a : {&withN, &withoutN}) {
+      if (growing) {
+        RaiseTo(*a, 25.0f);
+      } else {
+        a->Init();
+        a->DoMaturity();
+      }
+      PutOnPasture(*a, 10.0f);
+    }
+    SCOPED_TRACE(growing);
+    for (int d = 0; d < 30; ++d) {
+      const TAnimalVars before = withN.Vars();
+      GrazeDay(withN, poorN, kDay0 + d);
+      GrazeDay(withoutN, poorN, kDay0 + d);
+      const TAnimalIntake& in = withN.Intake();
+      const float microbialN = in.Intake_tot_an[elC] / 0.45f * withN.Params().fBN * withN.Params().muB;
+      ASSERT_LT(0.85f * in.Intake_tot_an[elN], microbialN);
+      EXPECT_EQ(withN.Outputs().Nu_urine[elN], 0.0f);
+      if (growing) {
+        EXPECT_EQ(withN.Outputs().Nu_dung[elN], 0.0f) << d;
+        EXPECT_GT(withN.Vars().dW_P_net, 0.0f) << d;
+        EXPECT_LT(withN.Vars().W_P, withoutN.Vars().W_P) << d;
+      } else {
+        EXPECT_GT(withN.Outputs().Nu_dung[elN], 0.0f) << d;
+        EXPECT_LT(withN.Outputs().Nu_dung[elN], 0.15f * in.Intake_tot_an[elN] + microbialN) << d;
+        EXPECT_EQ(withN.Vars().W_P, withoutN.Vars().W_P) << d;
+      }
+      ExpectBooksClose(withN, before, "N-poor pasture day " + std::to_string(d));
     }
   }
 }

@@ -290,6 +290,8 @@ TEST_F(MatureCow, PastureIsSharedAmongAllAnimalsOnThePaddock) {
   cow.SetWPasResidual(300.0f);
   GrazeDay(cow, RyegrassClover(600.0f), kDay0);
   EXPECT_NEAR(cow.Intake().Intake_pas_an[elC], 300.0f / 200.0f, 1e-5f);
+  // This group's intake per ha over the grazeable pasture.
+  EXPECT_NEAR(cow.Intake().Intake_pas_frac, 2.0f * 1.5f / 300.0f, 1e-6f);
   // A group total left unset does not divide by zero: the group alone shares the pasture.
   PutOnPasture(cow, 150.0f);
   cow.SetSD_tot(0.0f);
@@ -320,6 +322,9 @@ TEST_F(MatureCow, NoPastureWithoutStockingOrAboveTheResidual) {
     EXPECT_EQ(in.Intake_pas_an[elC], 0.0f);
     EXPECT_EQ(in.Intake_pas_ha[elC], 0.0f);
     EXPECT_EQ(in.ME_intake_pas_an, 0.0f);
+    if (c.Wpas <= c.residual) {
+      EXPECT_EQ(in.Intake_pas_frac, 1.0f);
+    }
     // The capacity is left for the concentrate, which is eaten and booked per animal.
     EXPECT_FLOAT_EQ(in.Intake_conc_an[elC], 1.0f);
     EXPECT_GT(capacity, 0.0f);
