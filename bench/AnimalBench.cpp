@@ -1,0 +1,83 @@
+// One animal-day (InitDay + RunOneDay) of each preset grazing a ryegrass-clover sward with a
+// supplement plan, and the once-a-run reference intake table. The daily step must not allocate:
+// every heap allocation made inside the timed loop is counted and fails the benchmark.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "model/Evanimal.hpp"
+#include "model/EvanimalTestSupport.hpp"
+
+namespace {
+
+std::size_t gAllocations = 0;
+
+}  // namespace
+
+// Replacement global allocation functions that count; GCC mistakes the free of a replaced
+// operator new's malloc for a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n) {
+  ++gAllocations;
+  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+using veldra::TEvanimal;
+using veldra::TFeedMan_an;
+
+// A mature animal of the preset on pasture with concentrate before grazing and forage after;
+// dairy cows in their seventh week of lactation.
+void SetUpAnimal(TEvanimal& a) {
+  a.Init();
+  a.DoMaturity();
+  const bool sheep = a.CoreAnimalType() == 1;
+  veldra::testing::PutOnPasture(a, sheep ? 10.0f : 2.0f);
+  TFeedMan_an plan;
+  plan.FeedOrder = {0, 2, 1, 6, 3, 4, 5};
+  plan.Conc_an_mn = sheep ? 0.1f : 1.0f;
+  plan.Frg_an_mx = sheep ? 0.05f : 0.5f;
+  a.SetFeedMan_Mature(plan);
+  a.SetFeedMan_Lact(plan);
+  if (a.CoreAnimalType() == 3) a.SetLact(true);
+  for (int d = 0; d < 45; ++d) veldra::testing::GrazeDay(a, veldra::testing::RyegrassClover(1800.0f), 36526.0 + d);
+}
+
+void BM_AnimalDay(benchmark::State& state) {
+  TEvanimal a(static_cast<int>(state.range(0)));
+  SetUpAnimal(a);
+  a.SetPastureInputs(veldra::testing::RyegrassClover(1800.0f));
+  const std::size_t before = gAllocations;
+  for (auto _ : state) {
+    a.InitDay();
+    a.RunOneDay();
+    benchmark::DoNotOptimize(a.Outputs().Resp_CH4);
+  }
+  const std::size_t allocations = gAllocations - before;
+  state.counters["allocs"] = static_cast<double>(allocations);
+  state.counters["milk_L"] = a.Vars().Milk;
+  state.counters["intake_kgC"] = a.Intake().Intake_tot_an[veldra::elC];
+  state.SetLabel(a.Names()[static_cast<std::size_t>(state.range(0))]);
+  if (allocations != 0) state.SkipWithError("the daily step allocated");
+}
+BENCHMARK(BM_AnimalDay)->DenseRange(0, 3);
+
+void BM_AnimalInit(benchmark::State& state) {
+  TEvanimal a(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    a.Init();
+    benchmark::DoNotOptimize(a.I_Wref().Imx_pas_ref);
+  }
+  state.SetLabel(a.Names()[static_cast<std::size_t>(state.range(0))]);
+}
+BENCHMARK(BM_AnimalInit)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
