@@ -409,6 +409,7 @@ void TEvsim::Init() {
     a.SetForage(FForage);
     a.SetConc(FConc);
     a.SetMR(FMR);
+    if (FImplementAnimalSysNo[cat][id]) InitStockClass(cat, id);
   }
   FUreaDays.fill(0);
   FUreaApp.fill(0.0f);

@@ -216,6 +216,7 @@ class TEvsim final : public TEvclass {
   void RunMultiplePaddocks();
   void RunSinglePaddockCrop();
   void InitCellGrazing();
+  void InitStockClass(int cat, int id);
   void StockCalendar();
   void RunImplementedPaddocks();
 

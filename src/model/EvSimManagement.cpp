@@ -48,6 +48,38 @@ void TEvsim::RunSinglePaddockCrop() { FPaddocks[FSingle_pdk]->RunOneDay(); }
 // Splitting the subdivided paddock into cells joins with the stock management.
 void TEvsim::InitCellGrazing() {}
 
+// Which animals of a stock class start the run grown up: every slot of mature and dairy herds,
+// the dams (odd slots) of dams with young and the breeding group (slot 13) of a replacement herd.
+// Imported weaners and the young start absent. Mating and weaning dates join with the stock
+// calendar.
+void TEvsim::InitStockClass(int cat, int id) {
+  TEvanimal& a = *FAnimals[id];
+  bool mature = false;
+  switch (FManOption_stock[cat]) {
+    case 0:
+    case 3:
+      mature = true;
+      break;
+    case 1:
+      FWeanerOn[cat][id] = false;
+      break;
+    case 2:
+      mature = id % 2 == 1;
+      break;
+    case 4:
+      mature = id == 13;
+      break;
+    default:
+      break;
+  }
+  if (mature) {
+    a.DoMaturity();
+  } else {
+    a.SetMature(false);
+    FNoAnimals[cat][id] = 0;
+  }
+}
+
 // Head count of the farm and today's date for every simulated stock group; the breeding and
 // weaner events join with the stock calendar.
 void TEvsim::StockCalendar() {

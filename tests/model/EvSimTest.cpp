@@ -362,3 +362,27 @@ TEST(EvsimAssign, CopiesSettingsAndPaddocks) {
 
 }  // namespace
 }  // namespace veldra
+
+namespace veldra {
+namespace {
+
+TEST(EvsimStockClasses, RunStartsWithGrownHerdsAndAbsentYoung) {
+  TEvsim dairy(kModelMilvane);
+  dairy.Init();
+  EXPECT_TRUE(dairy.Animal(1).Mature());
+  EXPECT_GT(dairy.Animal(1).Vars().W, 400.0f);
+  EXPECT_EQ(dairy.NoAnimals(3, 1), 30);
+
+  TEvsim sheep(kModelWend);
+  sheep.SetManOption_stock(1, 2);  // dams with young
+  for (int id = 5; id <= 6; ++id) sheep.SetImplementAnimalSysNo(1, id, true);
+  sheep.Init();
+  EXPECT_FALSE(sheep.ImplementAnimalSysNo(1, 1));
+  EXPECT_TRUE(sheep.Animal(5).Mature());
+  EXPECT_EQ(sheep.NoAnimals(1, 5), 100);
+  EXPECT_FALSE(sheep.Animal(6).Mature());
+  EXPECT_EQ(sheep.NoAnimals(1, 6), 0);
+}
+
+}  // namespace
+}  // namespace veldra
