@@ -33,6 +33,8 @@ struct TPleaf_Params {
   float fC_2Ca = 0.0f;        // CO2 factor at double ambient CO2
   float Rd_ref = 0.0f;        // dark respiration at reference conditions
   float Q10_Rd = 0.0f;        // Q10 of dark respiration
+
+  bool operator==(const TPleaf_Params&) const = default;
 };
 
 // The default parameters of a C3 or a C4 leaf.

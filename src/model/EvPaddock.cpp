@@ -150,6 +150,8 @@ void TEvPaddock::Init() {
   plantWater.thSat = wp.th_sat;
   for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
     TEvPlant& p = *FPlant[ps];
+    // A plant copied into the slot brings its own options; the paddock's apply.
+    p.SetVDOptions(FVDOptions);
     p.SetClimate(FClimate);
     p.SetImplementMono(false);
     p.SetSoilParams(FSoilParams);
@@ -163,6 +165,7 @@ void TEvPaddock::Init() {
     // The tree only transpires; its root mass follows the cover.
     TEvPlant& t = *FTree;
     t.SetDefs_Tree(FParams.TreeCover);
+    t.SetVDOptions(FVDOptions);
     t.SetClimate(FClimate);
     t.SetSoilParams(FSoilParams);
     t.SetWaterParams(plantWater);

@@ -114,6 +114,8 @@ struct TPlantParams {
   float GrazePref = 0.0f;
   float GrazePref_leaf = 0.0f;
   float GrazePref_live = 0.0f;
+
+  bool operator==(const TPlantParams&) const = default;
 };
 
 // Soil water contents the species works against, per layer: wilting point, onset of water
