@@ -534,12 +534,18 @@ void TEvPlant::CalcTotals() {
   } else {
     // Nitrogen not simulated: the plant holds its optimum concentrations, so maintenance and
     // the protein share of growth are those of a well-supplied plant.
-    const float opt = p.fNu_leaf_opt[elN];
-    v.fNu_leaf_live[elN] = v.fNu_shoot_live[elN] = opt;
-    v.fNu_leaf_dead[elN] = v.fNu_shoot_dead[elN] = 0.5f * opt;
-    v.fNu_sheath_live[elN] = p.fNu_sheath_opt[elN];
-    v.fNu_sheath_dead[elN] = 0.5f * p.fNu_sheath_opt[elN];
-    v.fNu_shoot[elN] = 0.75f * opt;
+    const float leaf = p.fNu_leaf_opt[elN], sheath = p.fNu_sheath_opt[elN];
+    v.fNu_leaf_live[elN] = leaf;
+    v.fNu_leaf_dead[elN] = 0.5f * leaf;
+    v.fNu_sheath_live[elN] = sheath;
+    v.fNu_sheath_dead[elN] = 0.5f * sheath;
+    const float live = TissueRatio(leaf * v.Wleaf_live[elC] + sheath * v.Wsheath_live[elC], v.Wshoot_live[elC], leaf);
+    const float dead =
+        TissueRatio(0.5f * (leaf * v.Wleaf_dead[elC] + sheath * v.Wsheath_dead[elC]), v.Wshoot_dead[elC], 0.5f * leaf);
+    v.fNu_shoot_live[elN] = live;
+    v.fNu_shoot_dead[elN] = dead;
+    v.fNu_shoot[elN] = TissueRatio(live * v.Wshoot_live[elC] + dead * v.Wshoot_dead[elC],
+                                   v.Wshoot_live[elC] + v.Wshoot_dead[elC], 0.75f * leaf);
     v.fNu_root[elN] = p.fNu_root_opt[elN];
   }
   v.digF_live = p.digF_live_GLFw1;
