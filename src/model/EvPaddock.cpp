@@ -111,11 +111,6 @@ const std::string& TEvPaddock::GetSpNames(int ps) const {
   return p.Names()[static_cast<size_t>(p.PlantType())];
 }
 
-bool TEvPaddock::ActivePlant(int ps) const {
-  if (ps < 1 || ps > kMaxPlantSlots || !FImplement_ps[ps]) return false;
-  return FCropPdk ? ps >= kFirstCropSlot : ps <= kMaxPastureSlots;
-}
-
 void TEvPaddock::SetAnIntakes(float pas, float frg, float conc, float MR) {
   FAnIntake_pas = pas;
   FAnIntake_frg = frg;

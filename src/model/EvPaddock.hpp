@@ -128,7 +128,10 @@ class TEvPaddock final : public TEvclass {
   // The display name of the species in a slot.
   const std::string& GetSpNames(int ps) const;
   // On a crop paddock the implemented crop slots take part, otherwise the pasture slots.
-  bool ActivePlant(int ps) const;
+  bool ActivePlant(int ps) const {
+    if (ps < 1 || ps > kMaxPlantSlots || !FImplement_ps[ps]) return false;
+    return FCropPdk ? ps >= kFirstCropSlot : ps <= kMaxPastureSlots;
+  }
   int NoPlantSpecies() const { return FNoPlantSpecies; }
   bool CropPdk() const { return FCropPdk; }
   void SetCropPdk(bool value) { FCropPdk = value; }

@@ -30,15 +30,17 @@ void TEvPaddock::CalcLIstuff() {
       std::clamp(std::nearbyint(v.LAI_live[0] / 0.1f), 1.0f, static_cast<float>(kMaxCanopyLayers)));
   if (FCropPdk && (FCurrentCropPlantID == 0 || !CropCanopyPhase(FPlant[FCurrentCropPlantID]->Phase()))) return;
 
+  std::array<int, kMaxPlantSlots> active{};
   int m = 0;
-  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) m += ActivePlant(ps) ? 1 : 0;
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps)
+    if (ActivePlant(ps)) active[m++] = ps;
   if (m == 0) return;
 
   // Effective leaf area and height of each species; a young or sparse canopy keeps its
   // species' minimum leaf area, shared out by their present leaf area.
-  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
-    FLeff[ps] = 0.0f;
-    if (!ActivePlant(ps)) continue;
+  FLeff = TSpArrayS{};
+  for (int j = 0; j < m; ++j) {
+    const int ps = active[j];
     const TEvPlant& p = *FPlant[ps];
     const float share = Share(v.LAI_live[ps], v.LAI_live[0]);
     const float Lmin = std::max(share, 1.0f / static_cast<float>(m)) * p.Params().LAI_mn;
@@ -49,9 +51,9 @@ void TEvPaddock::CalcLIstuff() {
   }
 
   std::array<int, kMaxPlantSlots + 1> start{};
-  TSpArrayS dL{};
-  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
-    if (!ActivePlant(ps)) continue;
+  TSpArrayS dL{}, kdL{};
+  for (int j = 0; j < m; ++j) {
+    const int ps = active[j];
     if (v.hsp[0] > 0.0f) {
       const float below = static_cast<float>(n) * (v.hsp[0] - v.hsp[ps]) / v.hsp[0];
       start[ps] = std::min(static_cast<int>(std::nearbyint(below)) + 1, n);
@@ -59,6 +61,7 @@ void TEvPaddock::CalcLIstuff() {
     } else {
       start[ps] = 1;
     }
+    kdL[ps] = FPlant[ps]->Params().k_light * dL[ps];
   }
 
   const float JsPPF = FPlantEnv.JsPPF, JdPPF = FPlantEnv.JdPPF;
@@ -68,24 +71,25 @@ void TEvPaddock::CalcLIstuff() {
   Jd[0] = JdPPF * t;
   for (int i = 1; i <= n; ++i) {
     float kL = 0.0f;
-    for (int ps = 1; ps <= kMaxPlantSlots; ++ps)
-      if (ActivePlant(ps) && start[ps] <= i) kL += FPlant[ps]->Params().k_light * dL[ps];
+    for (int j = 0; j < m; ++j)
+      if (start[active[j]] <= i) kL += kdL[active[j]];
     // A layer absorbs at most all the light reaching it; within that each species takes its
     // share k*dL.
     const float absorbed = std::min(kL, 1.0f);
     const float scale = kL > 0.0f ? absorbed / kL : 0.0f;
     // Sunlit fraction relative to the open sky: under a tree only the gaps are sunlit.
     phi[i] = JsPPF > 0.0f ? Js / JsPPF : 0.0f;
-    for (int ps = 1; ps <= kMaxPlantSlots; ++ps)
-      if (ActivePlant(ps) && start[ps] <= i)
-        v.LI_live[ps] += (Js + Jd[i - 1]) * FPlant[ps]->Params().k_light * dL[ps] * scale;
+    for (int j = 0; j < m; ++j) {
+      const int ps = active[j];
+      if (start[ps] <= i) v.LI_live[ps] += (Js + Jd[i - 1]) * kdL[ps] * scale;
+    }
     Js *= 1.0f - absorbed;
     Jd[i] = (1.0f - absorbed) * Jd[i - 1];
   }
 
   const float above = JsPPF + JdPPF;
-  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
-    if (!ActivePlant(ps)) continue;
+  for (int j = 0; j < m; ++j) {
+    const int ps = active[j];
     v.LI_live_frac[ps] = Share(v.LI_live[ps], above);
     v.LI_live[0] += v.LI_live[ps];
     v.LI_live_frac[0] += v.LI_live_frac[ps];
@@ -98,8 +102,8 @@ void TEvPaddock::CalcLIstuff() {
   v.LI_tot = v.LI_live[0] + v.LI_dead + v.LI_sheath;
   v.LI_tot_frac = Share(v.LI_tot, above);
 
-  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
-    if (!ActivePlant(ps)) continue;
+  for (int j = 0; j < m; ++j) {
+    const int ps = active[j];
     TEvPlant& p = *FPlant[ps];
     p.SetCanopyLight(phi, Jd);
     p.SetCanopyLayers(start[ps], n, dL[ps]);
