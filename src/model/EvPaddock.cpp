@@ -10,8 +10,6 @@ namespace veldra {
 namespace {
 
 constexpr float kTiny = 1e-10f;
-constexpr float kProteinPerN = 2.8125f;  // protein fraction of dry matter per unit N:C
-constexpr float kDWperC = 22.2222f;      // t DM/ha per kg C/m2
 
 float Share(float value, float total) { return total > kTiny ? value / total : 0.0f; }
 
@@ -280,7 +278,7 @@ void TEvPaddock::SumLAI() {
     v.LAI_tot[0] += pv.LAI_tot;
     sheathC += pv.Wsheath[elC];
   }
-  v.LAI_sheath = kDWperC * sheathC;
+  v.LAI_sheath = kDMperC * sheathC;
 }
 
 // Each species draws on the water and nutrients of a layer in proportion to its share of

@@ -12,7 +12,6 @@ namespace {
 
 constexpr float kTiny = 1e-10f;
 constexpr float kMolCO2ToKgC = 1.2e-8f;        // 12 g C per mol, umol -> kg
-constexpr float kProteinPerN = 2.8125f;        // protein fraction per unit N:C
 
 bool CropPastVegetative(int cropKind, int phase) { return cropKind == 0 ? phase > 4 : phase > 2; }
 

@@ -21,6 +21,11 @@
 
 namespace veldra {
 
+// Protein fraction of dry matter per unit N:C (6.25 protein per N, 0.45 C per dry matter).
+inline constexpr float kProteinPerN = 2.8125f;
+// t dry matter/ha per kg C/m2.
+inline constexpr float kDMperC = 22.2222222f;
+
 // Canopy layers of 0.1 leaf area index, at most 100; light arrays hold layers 0..101.
 inline constexpr int kMaxCanopyLayers = 100;
 using TCanopyLayerArrayS = std::array<float, kMaxCanopyLayers + 2>;
