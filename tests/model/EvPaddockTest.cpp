@@ -109,6 +109,10 @@ TEST(LightSharing, TreeCoverShadesThePasture) {
   EXPECT_FLOAT_EQ(p.CanopyParams().LI_live_frac, shaded.pdk->Vars().LI_live_frac[1]);
   // The tree takes the cover's share of the potential transpiration.
   EXPECT_FLOAT_EQ(shaded.pdk->Tree().CanopyParams().LI_live_frac, 0.3f);
+  // Less light, less photosynthesis.
+  for (Paddock* r : {&open, &shaded}) r->Evening();
+  EXPECT_LT(shaded.pdk->Plant(1).Vars().Pg_day, open.pdk->Plant(1).Vars().Pg_day);
+  EXPECT_GT(shaded.pdk->Plant(1).Vars().Pg_day, 0.5f * open.pdk->Plant(1).Vars().Pg_day);
 }
 
 TEST(LightSharing, ACropOutOfItsCanopyPhasesInterceptsNothing) {

@@ -110,6 +110,26 @@ TEST(WaterUptake, NeverMoreThanTheAccessibleWaterAboveWiltingPoint) {
   EXPECT_LT(d.p.Vars().GLF_water, 1.0f);
 }
 
+// The tree overstorey transpires with the same rules: its cover's share of the demand, drawn
+// over its deeper roots.
+TEST(WaterUptake, TheTreeTranspiresItsCoverShareFromDeeperLayers) {
+  PlantDay tree(1, 0, true, false);
+  tree.p.SetDefs_Tree(0.3f);
+  tree.p.Init(1);
+  TPlant_CanopyParams c = tree.p.CanopyParams();
+  c.LI_live_frac = 0.3f;
+  tree.p.SetCanopyParams(c);
+  tree.SetWater(0.28f, 0.005f);
+  tree.p.CalcTransp();
+  const TPlantVars& v = tree.p.Vars();
+  EXPECT_NEAR(v.TotalTransp, 0.3f * 0.005f, 1e-8f);
+  EXPECT_FLOAT_EQ(v.GLF_water, 1.0f);
+  EXPECT_EQ(tree.p.Lmx_Wr(), tree.p.LayerB(1.0f));
+  EXPECT_GT(v.TranspL[tree.p.Lmx_Wr()], 0.0f);
+  const PlantDay grass(7, 0, true, false);
+  EXPECT_GT(tree.p.Lmx_Wr(), grass.p.Lmx_Wr());
+}
+
 TEST(NutrientUptake, ASeedlingWithoutRootsTakesUpThroughItsMinimumRootMass) {
   PlantDay d(7, 0, false, true);
   TPlantParams q = d.p.Params();
