@@ -145,7 +145,8 @@ void TPleaf::CalcNTerms() {
 float TPleaf::Get_Pg_leaf() const { return NRHyperbola(FParams.th, FPmx, Fal, FEnv.PPF); }
 
 float TPleaf::Get_Rd_leaf() const {
-  return RelativeLeafN() * FParams.Rd_ref * std::pow(FParams.Q10_Rd, (FEnv.T - FParams.T_ref) / 10.0f);
+  return RelativeLeafN() * FParams.Rd_ref *
+         std::pow(FParams.Q10_Rd, (FEnv.T - FParams.T_ref) / 10.0f);
 }
 
 float TPleaf::Get_Pn_leaf() const { return Get_Pg_leaf() - Get_Rd_leaf(); }

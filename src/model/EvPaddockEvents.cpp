@@ -39,7 +39,8 @@ void TEvPaddock::Cut(float residual, bool return2litter) {
 void TEvPaddock::Harvest(float residual) {
   FCropYield = TPlantCropYieldVars{};
   const int crop = FCurrentCropPlantID;
-  if (crop >= kFirstCropSlot && crop <= kMaxPlantSlots && ActivePlant(crop)) FPlant[crop]->DoHarvest(FCropYield, residual);
+  if (crop >= kFirstCropSlot && crop <= kMaxPlantSlots && ActivePlant(crop))
+    FPlant[crop]->DoHarvest(FCropYield, residual);
   CalcPaddockVars();
 }
 

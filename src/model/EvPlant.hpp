@@ -138,19 +138,19 @@ struct TPlant_CanopyParams {
 
 // The daily environment, set by the paddock.
 struct TPlant_env {
-  float JsPPF = 0.0f, JdPPF = 0.0f;   // direct and diffuse PPF above the canopy, umol/m2/s
-  float DayLength = 0.0f;             // s
-  float SunSecs = 0.0f;               // s of sunshine
-  TCanopyLayerArrayS phi_s{};         // sunlit leaf fraction of canopy layers 1..100
-  TCanopyLayerArrayS Jd{};            // diffuse PPF below canopy layer i (0 = above the canopy)
+  float JsPPF = 0.0f, JdPPF = 0.0f;  // direct and diffuse PPF above the canopy, umol/m2/s
+  float DayLength = 0.0f;            // s
+  float SunSecs = 0.0f;              // s of sunshine
+  TCanopyLayerArrayS phi_s{};        // sunlit leaf fraction of canopy layers 1..100
+  TCanopyLayerArrayS Jd{};           // diffuse PPF below canopy layer i (0 = above the canopy)
   float JI = 0.0f;
   float Tmx = 0.0f, Tmn = 0.0f, Tmean = 0.0f, Tday = 0.0f, Tnight = 0.0f;
-  float C = 0.0f;                     // CO2, ppm
-  TLayerArrayS th{};                  // layer water contents; transpiration works on this copy
-  float PotTransp = 0.0f;             // potential transpiration of the canopy, m/day
-  TCSPatchLayerArrayS WInorg{};       // mineral nutrients, kg/m2
-  TCSPatchLayerArrayS Inorg_ppm{};    // and their concentrations, ppm
-  float fa_patch = 0.0f;              // area fraction of the urine patch
+  float C = 0.0f;                   // CO2, ppm
+  TLayerArrayS th{};                // layer water contents; transpiration works on this copy
+  float PotTransp = 0.0f;           // potential transpiration of the canopy, m/day
+  TCSPatchLayerArrayS WInorg{};     // mineral nutrients, kg/m2
+  TCSPatchLayerArrayS Inorg_ppm{};  // and their concentrations, ppm
+  float fa_patch = 0.0f;            // area fraction of the urine patch
 };
 
 struct TPlantVars {

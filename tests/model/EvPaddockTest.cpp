@@ -1,11 +1,10 @@
-#include "model/EvPaddock.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "PaddockTestKit.hpp"
 #include "model/EvDates.hpp"
+#include "model/EvPaddock.hpp"
 
 namespace veldra {
 namespace {
@@ -188,7 +187,8 @@ TEST(PaddockDay, RootSharesOfEveryLayerSumToOne) {
   r.Morning();
   const int ryegrassLayers = r.pdk->Plant(1).Lmx_Wr();
   for (int L = 1; L <= r.pdk->NoSoilLayers(); ++L) {
-    const float sum = r.pdk->Plant(1).CanopyParams().fWrcL[L] + r.pdk->Plant(2).CanopyParams().fWrcL[L] +
+    const float sum = r.pdk->Plant(1).CanopyParams().fWrcL[L] +
+                      r.pdk->Plant(2).CanopyParams().fWrcL[L] +
                       r.pdk->Tree().CanopyParams().fWrcL[L];
     if (L <= r.pdk->Tree().Lmx_Wr()) {
       EXPECT_NEAR(sum, 1.0f, 1e-5f) << L;

@@ -129,7 +129,8 @@ TEST(SpeciesCatalogue, PlantainAndChicoryLeavesAndNotes) {
     int type;
     float Pm_ref, T_Pm_mn, T_Pm_opt_amb, q_Pm, NoLeaves, k_light;
   };
-  const Row rows[] = {{15, 24.0f, 5.0f, 24.0f, 0.5f, 6.0f, 0.6f}, {16, 21.0f, 5.0f, 27.0f, 0.4f, 15.0f, 0.66f}};
+  const Row rows[] = {{15, 24.0f, 5.0f, 24.0f, 0.5f, 6.0f, 0.6f},
+                      {16, 21.0f, 5.0f, 27.0f, 0.4f, 15.0f, 0.66f}};
   for (const Row& r : rows) {
     TEvPlant p(r.type, 0);
     TPleaf_Params leaf = ExpectedLeaf(p, true);
@@ -213,9 +214,9 @@ TEST(SpeciesParameters, AnnualPastureCalendar) {
     int days2anthesis, expectMaturityDays, mnM, dyM;
   };
   const Case cases[] = {
-      {4, 1, 12, 1, 45, 244, 45, 1, 15},    // the defaults: anthesis 1 December, maturity mid January
-      {12, 1, 4, 1, 30, 121, 30, 5, 1},     // anthesis earlier in the year falls in the next year
-      {4, 1, 3, 31, 45, 360, 5, 4, 1},      // anthesis at most 360 days, maturity at most 365 on
+      {4, 1, 12, 1, 45, 244, 45, 1, 15},  // the defaults: anthesis 1 December, maturity mid January
+      {12, 1, 4, 1, 30, 121, 30, 5, 1},   // anthesis earlier in the year falls in the next year
+      {4, 1, 3, 31, 45, 360, 5, 4, 1},    // anthesis at most 360 days, maturity at most 365 on
       {4, 1, 12, 1, 200, 244, 121, 4, 1},
   };
   for (const Case& c : cases) {

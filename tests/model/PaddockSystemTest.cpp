@@ -25,10 +25,11 @@ bool FiniteNonNegative(float x) { return std::isfinite(x) && x >= 0.0f; }
   for (int c = 1; c <= kLeafCategories; ++c)
     if (!FiniteNonNegative(v.Wleaf_ar[elC][c]) || !FiniteNonNegative(v.Wsheath_ar[elC][c]))
       return ::testing::AssertionFailure() << "tissue category " << c;
-  for (float x : {v.Wroot[elC], v.Wgrain[elC], v.LAI_live, v.LAI_dead, v.Pg_day, v.Rm, v.Rg, v.W_shoot2litter[elC],
-                  v.dWsh[elC], v.dWr[elC]})
+  for (float x : {v.Wroot[elC], v.Wgrain[elC], v.LAI_live, v.LAI_dead, v.Pg_day, v.Rm, v.Rg,
+                  v.W_shoot2litter[elC], v.dWsh[elC], v.dWr[elC]})
     if (!FiniteNonNegative(x)) return ::testing::AssertionFailure() << "pool or flux " << x;
-  if (!std::isfinite(v.Pn_day) || !std::isfinite(v.Balance[elC])) return ::testing::AssertionFailure() << "books";
+  if (!std::isfinite(v.Pn_day) || !std::isfinite(v.Balance[elC]))
+    return ::testing::AssertionFailure() << "books";
   return ::testing::AssertionSuccess();
 }
 
@@ -48,10 +49,11 @@ TEST(DalbyPaddock, RyegrassAndWhiteCloverThroughSeventeenYears) {
     r.Day();
     for (int ps : {1, 2}) {
       const TEvPlant& p = r.pdk->Plant(ps);
-      ASSERT_TRUE(PoolsSound(p)) << "slot " << ps << " on " << d.day << "/" << d.month << "/" << d.year;
+      ASSERT_TRUE(PoolsSound(p)) << "slot " << ps << " on " << d.day << "/" << d.month << "/"
+                                 << d.year;
       worstDaily = std::max(worstDaily, std::fabs(p.Vars().Balance[elC]));
-      ASSERT_LE(std::fabs(p.Vars().Balance[elC]), 1e-6f) << "slot " << ps << " on " << d.day << "/" << d.month << "/"
-                                                         << d.year;
+      ASSERT_LE(std::fabs(p.Vars().Balance[elC]), 1e-6f)
+          << "slot " << ps << " on " << d.day << "/" << d.month << "/" << d.year;
     }
     ASSERT_TRUE(std::isfinite(r.pdk->Vars().LI_tot_frac));
     ASSERT_LE(r.pdk->Vars().LI_tot_frac, 1.0f);

@@ -8,7 +8,8 @@
 namespace veldra::testing {
 
 struct PlantDay {
-  explicit PlantDay(int type = 7, int kind = 0, bool soilWater = false, bool nutrients = false) : p(type, kind) {
+  explicit PlantDay(int type = 7, int kind = 0, bool soilWater = false, bool nutrients = false)
+      : p(type, kind) {
     TVDOptions o;
     o.IncludeSoilWater = soilWater;
     o.IncludeNutrient = nutrients;
