@@ -72,42 +72,85 @@ void TEvPlant::SetCropNames() {
   FC3 = FPlantType != kMaizeType;
 }
 
-// Each species' routine by type; type 0 "System" takes the defaults of type 1.
 void TEvPlant::SetDefsPasture() {
-  using Routine = void (TEvPlant::*)();
-  static constexpr Routine kRoutines[kNoPastureTypes] = {
-      &TEvPlant::SetDefs_C3_P,
-      &TEvPlant::SetDefs_C3_P,
-      &TEvPlant::SetDefs_C3_P_L,
-      &TEvPlant::SetDefs_C4_P,
-      &TEvPlant::SetDefs_C3native_P,
-      &TEvPlant::SetDefs_C4native_P,
-      &TEvPlant::SetDefs_C4native_P_poor,
-      &TEvPlant::SetDefs_Ryegrass_P,
-      &TEvPlant::SetDefs_Ryegrass_A,
-      &TEvPlant::SetDefs_Phalaris,
-      &TEvPlant::SetDefs_TallFescue,
-      &TEvPlant::SetDefs_WhiteClover,
-      &TEvPlant::SetDefs_SubClover,
-      &TEvPlant::SetDefs_Kikuyu,
-      &TEvPlant::SetDefs_Rhodes,
-      &TEvPlant::SetDefs_Plantain,
-      &TEvPlant::SetDefs_Chicory,
-  };
-  (this->*kRoutines[FPlantType])();
+  switch (FPlantType) {
+    case 2:
+      SetDefs_C3_P_L();
+      break;
+    case 3:
+      SetDefs_C4_P();
+      break;
+    case 4:
+      SetDefs_C3native_P();
+      break;
+    case 5:
+      SetDefs_C4native_P();
+      break;
+    case 6:
+      SetDefs_C4native_P_poor();
+      break;
+    case 7:
+      SetDefs_Ryegrass_P();
+      break;
+    case 8:
+      SetDefs_Ryegrass_A();
+      break;
+    case 9:
+      SetDefs_Phalaris();
+      break;
+    case 10:
+      SetDefs_TallFescue();
+      break;
+    case 11:
+      SetDefs_WhiteClover();
+      break;
+    case 12:
+      SetDefs_SubClover();
+      break;
+    case 13:
+      SetDefs_Kikuyu();
+      break;
+    case 14:
+      SetDefs_Rhodes();
+      break;
+    case 15:
+      SetDefs_Plantain();
+      break;
+    case 16:
+      SetDefs_Chicory();
+      break;
+    default:  // 0 "System" and 1
+      SetDefs_C3_P();
+      break;
+  }
   FParams.rho_leaf_0 = FParams.rho_leaf_ref;
 }
 
 void TEvPlant::SetDefsCrop() {
-  using Routine = void (TEvPlant::*)();
-  static constexpr Routine kRoutines[kNoCropTypes] = {
-      &TEvPlant::SetDefs_WinterWheat, &TEvPlant::SetDefs_WinterWheat,
-      &TEvPlant::SetDefs_SpringWheat, &TEvPlant::SetDefs_Barley,
-      &TEvPlant::SetDefs_Maize,       &TEvPlant::SetDefs_Turnip,
-      &TEvPlant::SetDefs_Kale,        &TEvPlant::SetDefs_Rape,
-  };
   FAnnual = true;
-  (this->*kRoutines[FPlantType])();
+  switch (FPlantType) {
+    case 2:
+      SetDefs_SpringWheat();
+      break;
+    case 3:
+      SetDefs_Barley();
+      break;
+    case 4:
+      SetDefs_Maize();
+      break;
+    case 5:
+      SetDefs_Turnip();
+      break;
+    case 6:
+      SetDefs_Kale();
+      break;
+    case 7:
+      SetDefs_Rape();
+      break;
+    default:  // 0 "System" and 1
+      SetDefs_WinterWheat();
+      break;
+  }
 }
 
 void TEvPlant::SetLeafN(float opt, float mx) {
