@@ -16,7 +16,7 @@ namespace {
 long long gAllocations = 0;
 }
 
-// The replacement operators below pair malloc with free by design; the compiler, seeing
+// The replacement operators below pair malloc with free on purpose; the compiler, seeing
 // new and free, would flag them as mismatched.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
