@@ -122,6 +122,11 @@ class TClimate {
   float RHmx() const { return FD->RHmx[FCount]; }
   const SubDay& RainSubDay() const { return FD->RainSubDay[FCount]; }
 
+  // A day's temperatures by record index (1..NoDays()), without moving the current day.
+  float TmnAt(int count) const { return FD->Tmn[count]; }
+  float TmxAt(int count) const { return FD->Tmx[count]; }
+  float TmeanAt(int count) const { return FD->Tmean[count]; }
+
   // The current day of the year's values.
   int DayLength() const { return FDayLength[Fdoy]; }
   float IpNoon() const { return FIpNoon[Fdoy]; }

@@ -1,28 +1,83 @@
 #include "model/EvPaddock.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+#include "model/EvDates.hpp"
+
 namespace veldra {
 
+namespace {
+
+constexpr float kTiny = 1e-10f;
+
+float Share(float value, float total) { return total > kTiny ? value / total : 0.0f; }
+
+}  // namespace
+
 TEvPaddock::TEvPaddock()
-    : FTree(std::make_unique<TEvPlant>()),
+    : FTree(std::make_unique<TEvPlant>(1, 0)),
       FWater(std::make_unique<TEvwater>()),
       FNutrient(std::make_unique<TEvnutrient>()) {
-  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) FPlant[ps] = std::make_unique<TEvPlant>();
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps)
+    FPlant[ps] = std::make_unique<TEvPlant>(1, ps < kFirstCropSlot ? 0 : 1);
   SetDefs();
 }
 
 void TEvPaddock::Assign(const TEvclass* source) {
   TEvclass::Assign(source);
   const auto* s = dynamic_cast<const TEvPaddock*>(source);
-  if (!s) return;
+  if (!s || s == this) return;
+  FCutYield = s->FCutYield;
+  FCropYield = s->FCropYield;
+  FVars = s->FVars;
+  FBalVars = s->FBalVars;
   FParams = s->FParams;
-  FImplement_ps = s->FImplement_ps;
-  FSpeciesUsed_ps = s->FSpeciesUsed_ps;
-  FNoPlantSpecies = s->FNoPlantSpecies;
   FCropPdk = s->FCropPdk;
-  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) FPlant[ps]->Assign(s->FPlant[ps].get());
-  FTree->Assign(s->FTree.get());
+  FAnIntake_pas = s->FAnIntake_pas;
+  FAnIntake_frg = s->FAnIntake_frg;
+  FAnIntake_conc = s->FAnIntake_conc;
+  FAnIntake_MR = s->FAnIntake_MR;
+  FNI_inhib = s->FNI_inhib;
+  FSD = s->FSD;
+  FCurrentCropPlantID = s->FCurrentCropPlantID;
+  FNewRun = s->FNewRun;
+  FClimate = s->FClimate;
+  Assign_plants(s);
   FWater->Assign(s->FWater.get());
   FNutrient->Assign(s->FNutrient.get());
+}
+
+void TEvPaddock::Assign_area(const TEvPaddock* source) {
+  if (!source || source == this) return;
+  FParams.area = source->FParams.area;
+}
+
+// The species in every slot with their use, the tree, and the canopy properties that go
+// with the plants (dead-material extinction and tree cover).
+void TEvPaddock::Assign_plants(const TEvPaddock* source) {
+  if (!source || source == this) return;
+  FImplement_ps = source->FImplement_ps;
+  FSpeciesUsed_ps = source->FSpeciesUsed_ps;
+  FNoPlantSpecies = source->FNoPlantSpecies;
+  FParams.k_dead = source->FParams.k_dead;
+  FParams.TreeCover = source->FParams.TreeCover;
+  FParams.ImplementTree = source->FParams.ImplementTree;
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) FPlant[ps]->Assign(source->FPlant[ps].get());
+  FTree->Assign(source->FTree.get());
+}
+
+// The soil hydraulic properties, with the slope and flow length the water balance uses.
+void TEvPaddock::Assign_water(const TEvPaddock* source) {
+  if (!source || source == this) return;
+  FParams.inclination = source->FParams.inclination;
+  FParams.LatFlowLength = source->FParams.LatFlowLength;
+  FWater->Assign(source->FWater.get());
+}
+
+void TEvPaddock::Assign_nutrient(const TEvPaddock* source) {
+  if (!source || source == this) return;
+  FNutrient->Assign(source->FNutrient.get());
 }
 
 void TEvPaddock::SetDefs() {
@@ -49,32 +104,622 @@ void TEvPaddock::SetImplement_ps(bool value, int ps) {
   for (int k = 1; k <= kMaxPastureSlots; ++k) FNoPlantSpecies += FImplement_ps[k] ? 1 : 0;
 }
 
-void TEvPaddock::SetToday(TDateTime value) {
-  TEvclass::SetToday(value);
-  FSD = 0.0f;
-  FWater->SetToday(value);
-  FNutrient->SetToday(value);
+const std::string& TEvPaddock::GetSpNames(int ps) const {
+  const TEvPlant& p = *FPlant[std::clamp(ps, 1, kMaxPlantSlots)];
+  return p.Names()[static_cast<size_t>(p.PlantType())];
 }
+
+void TEvPaddock::SetAnIntakes(float pas, float frg, float conc, float MR) {
+  FAnIntake_pas = pas;
+  FAnIntake_frg = frg;
+  FAnIntake_conc = conc;
+  FAnIntake_MR = MR;
+}
+
+void TEvPaddock::ClearAnimalInputs() { SetAnIntakes(0.0f, 0.0f, 0.0f, 0.0f); }
+
+// ---- start of a run ----------------------------------------------------------------------
 
 void TEvPaddock::Init() {
   TEvclass::Init();
   FSoilParams = FWater->SoilParams();
+  if (FCropPdk) {
+    FNoPlantSpecies = 1;
+  } else {
+    FNoPlantSpecies = 0;
+    for (int ps = 1; ps <= kMaxPastureSlots; ++ps) FNoPlantSpecies += FImplement_ps[ps] ? 1 : 0;
+  }
+  for (int ps = 1; ps <= kMaxPastureSlots; ++ps) FSpeciesUsed_ps[ps] = FImplement_ps[ps];
+  FCropYield = TPlantCropYieldVars{};
+
+  TWaterParams wp = FWater->Params();
+  wp.inclination = FParams.inclination;
+  wp.LatFlowLength = FParams.LatFlowLength;
+  FWater->SetParams(wp);
+
+  TPlant_WaterParams plantWater;
+  plantWater.thW = wp.th_w;
+  plantWater.thFC = wp.th_fc;
+  plantWater.thSat = wp.th_sat;
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    TEvPlant& p = *FPlant[ps];
+    // A plant copied into the slot brings its own options; the paddock's apply.
+    p.SetVDOptions(FVDOptions);
+    p.SetClimate(FClimate);
+    p.SetImplementMono(false);
+    p.SetSoilParams(FSoilParams);
+    p.SetWaterParams(plantWater);
+    if (ActivePlant(ps)) p.Init(FNoPlantSpecies);
+    p.CalcTempStress();
+  }
+  ReSetLeafStage();
+
+  if (TreePresent()) {
+    // The tree only transpires; its root mass follows the cover.
+    TEvPlant& t = *FTree;
+    t.SetDefs_Tree(FParams.TreeCover);
+    t.SetVDOptions(FVDOptions);
+    t.SetClimate(FClimate);
+    t.SetSoilParams(FSoilParams);
+    t.SetWaterParams(plantWater);
+    t.Init(1);
+  }
+
   FWater->Init();
+  TNuEnv env = FNutrient->Env();
+  env.thAD = wp.th_ad;
+  env.thW = wp.th_w;
+  env.thFC = wp.th_fc;
+  env.thSat = wp.th_sat;
+  FNutrient->SetEnv(env);
+  FNutrient->SetSoilParams(FSoilParams);
   FNutrient->Init();
+  FNewRun = true;
+  FVars = TPaddockVars{};
+  CalcPaddockVars();
 }
 
-void TEvPaddock::RunOneDay() {}
+// ---- the day's environment ---------------------------------------------------------------
 
-void TEvPaddock::CalcMassBalance() {}
+void TEvPaddock::SetToday(TDateTime value) {
+  TEvclass::SetToday(value);
+  FSD = 0.0f;
+  TPaddockBalVars& b = FBalVars;
+  b.Cresp_An_pdk_C = b.Cresp_An_pdk_CO2 = b.Cresp_An_pdk_CH4 = 0.0f;
+  b.Fire_COx = b.Fire_CH4 = b.Fire_N2O = 0.0f;
+  const TNuVars& nu = FNutrient->Vars();
+  b.dWOrgC_Tot = nu.WOrg_Tot[elC];
+  b.dWOrgC_pool_Tot[Fast] = nu.WOrg_pool_Tot[Fast][elC];
+  b.dWOrgC_pool_Tot[Slow] = nu.WOrg_pool_Tot[Slow][elC];
 
-void TEvPaddock::Cut(float /*residual*/, bool /*return2litter*/) {}
+  const TDecodedDate d = DecodeDate(value);
+  if (FNewRun || (d.month == 1 && d.day == 1)) StartAnnualAccounts();
+  FNewRun = false;
 
-void TEvPaddock::Harvest(float /*residual*/) {}
+  if (FCropPdk) {
+    FNoPlantSpecies = 1;
+    FCurrentCropPlantID = 0;
+    for (int ps = kFirstCropSlot; ps <= kMaxPlantSlots && FCurrentCropPlantID == 0; ++ps)
+      if (ActivePlant(ps)) FCurrentCropPlantID = ps;
+  } else {
+    FNoPlantSpecies = 0;
+    for (int ps = 1; ps <= kMaxPastureSlots; ++ps) FNoPlantSpecies += FImplement_ps[ps] ? 1 : 0;
+  }
 
-void TEvPaddock::Burn(const TFireParams& /*FireParams*/) {}
+  SetPlantEnv();
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps)
+    if (ActivePlant(ps)) FPlant[ps]->SetToday(value);
+  if (TreePresent()) FTree->SetToday(value);
+  FWater->SetToday(value);
+  FNutrient->SetToday(value);
 
-void TEvPaddock::ClearAnimalInputs() {
-  FAnIntake_pas = FAnIntake_frg = FAnIntake_conc = FAnIntake_MR = 0.0f;
+  SumLAI();
+  CalcLIstuff();
+  SetCanopyParams();
+  SetWaterEnv();
+  SetNutrientEnv();
+}
+
+void TEvPaddock::StartAnnualAccounts() {
+  TPaddockBalVars& b = FBalVars;
+  b.W_start = b.W_end = TElArrayS{};
+  b.W_start[elC] = PaddockTotal(elC);
+  if (FVDOptions.IncludeNutrient) b.W_start[elN] = PaddockTotal(elN);
+  b.Balance = b.TotInputs = b.TotOutputs = TElArrayS{};
+  b.TotInputs_plant = b.TotOutputs_plant = b.TotInputs_soil = b.TotOutputs_soil = TElArrayS{};
+}
+
+void TEvPaddock::SetPlantEnv() {
+  TPlant_env& e = FPlantEnv;
+  if (FClimate) {
+    const TClimate& c = *FClimate;
+    e.JsPPF = c.JsPPF();
+    e.JdPPF = c.JdPPF();
+    e.DayLength = static_cast<float>(c.DayLength());
+    e.SunSecs = static_cast<float>(c.SunSecs());
+    e.Tmx = c.Tmx();
+    e.Tmn = c.Tmn();
+    e.Tday = c.Tday();
+    e.Tnight = c.Tnight();
+    e.Tmean = c.Tmean();
+    e.C = c.CO2();
+  }
+  const TNuVars& nu = FNutrient->Vars();
+  e.WInorg = nu.WInorg;
+  e.Inorg_ppm = nu.Inorg_ppm;
+  e.fa_patch = nu.fa_patch;
+  e.th = FWater->Vars().th;
+  const float transpC3 = FClimate ? FClimate->TranspC3() / 1000.0f : 0.0f;
+  const float transpC4 = FClimate ? FClimate->TranspC4() / 1000.0f : 0.0f;
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    if (!ActivePlant(ps)) continue;
+    TEvPlant& p = *FPlant[ps];
+    e.PotTransp = p.C3() ? transpC3 : transpC4;
+    p.SetEnv(e);
+  }
+  if (TreePresent()) {
+    e.PotTransp = transpC3;
+    FTree->SetEnv(e);
+  }
+}
+
+void TEvPaddock::SumLAI() {
+  TPaddockVars& v = FVars;
+  v.LAI_live = v.LAI_dead = v.LAI_tot = TSpArrayS{};
+  float sheathC = 0.0f;
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    if (!ActivePlant(ps)) continue;
+    const TPlantVars& pv = FPlant[ps]->Vars();
+    v.LAI_live[ps] = pv.LAI_live;
+    v.LAI_dead[ps] = pv.LAI_dead;
+    v.LAI_tot[ps] = pv.LAI_tot;
+    v.LAI_live[0] += pv.LAI_live;
+    v.LAI_dead[0] += pv.LAI_dead;
+    v.LAI_tot[0] += pv.LAI_tot;
+    sheathC += pv.Wsheath[elC];
+  }
+  v.LAI_sheath = kDMperC * sheathC;
+}
+
+// Each species draws on the water and nutrients of a layer in proportion to its share of
+// the roots there (the tree's roots included).
+void TEvPaddock::SetCanopyParams() {
+  TLayerArrayS rootTotal{};
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    if (!ActivePlant(ps)) continue;
+    const TLayerArrayS& Wr_L = FPlant[ps]->Vars().Wr_L;
+    for (int L = 1; L <= kMaxLayers; ++L) rootTotal[L] += Wr_L[L];
+  }
+  if (TreePresent())
+    for (int L = 1; L <= kMaxLayers; ++L) rootTotal[L] += FTree->Vars().Wr_L[L];
+
+  auto rootShare = [&](const TEvPlant& p, TPlant_CanopyParams& cp) {
+    for (int L = 1; L <= kMaxLayers; ++L)
+      cp.fWrcL[L] = rootTotal[L] > kTiny ? p.Vars().Wr_L[L] / rootTotal[L] : 0.0f;
+  };
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    if (!ActivePlant(ps)) continue;
+    TEvPlant& p = *FPlant[ps];
+    TPlant_CanopyParams cp;
+    cp.LI_live_frac = FVars.LI_live_frac[ps];
+    rootShare(p, cp);
+    p.SetCanopyParams(cp);
+  }
+  if (TreePresent()) {
+    TPlant_CanopyParams cp;
+    cp.LI_live_frac = FParams.TreeCover;
+    rootShare(*FTree, cp);
+    FTree->SetCanopyParams(cp);
+  }
+}
+
+// The climate gives millimetres; the soil water works in metres.
+void TEvPaddock::SetWaterEnv() {
+  TWater_Env env;
+  if (FClimate) {
+    const TClimate& c = *FClimate;
+    env.Rain = c.Rain() / 1000.0f;
+    env.fday = static_cast<float>(c.DayLength()) / 86400.0f;
+    const TClimate::SubDay& sub = c.RainSubDay();
+    for (int h = 1; h <= 24; ++h) env.RainSubDay[h] = sub[h] / 1000.0f;
+    env.PotEvap = (c.EvapDay() + c.EvapNight()) / 1000.0f;
+  }
+  FWater->SetEnv(env);
+}
+
+void TEvPaddock::SetNutrientEnv() {
+  TNuEnv env = FNutrient->Env();
+  env.AirTemp = FClimate ? FClimate->Tmean() : 0.0f;
+  env.Rain = FClimate ? FClimate->Rain() : 0.0f;
+  env.th = FWater->Vars().th;
+  FNutrient->SetEnv(env);
+}
+
+// ---- the day's run -----------------------------------------------------------------------
+
+void TEvPaddock::RunOneDay() {
+  FCutYield = TElArrayS{};
+  FCropYield = TPlantCropYieldVars{};
+  const bool water = FVDOptions.IncludeSoilWater;
+  const bool nutrient = FVDOptions.IncludeNutrient;
+
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    if (!ActivePlant(ps)) continue;
+    TEvPlant& p = *FPlant[ps];
+    p.RunOneDay();
+    if (nutrient) FNutrient->RemovePlantUptake(p.Vars().Nu_up);
+  }
+  if (TreePresent() && water) FTree->CalcTransp();
+
+  SetWaterPlantInfo();
+  if (water) {
+    if (nutrient) {
+      MoveSolutes();
+    } else {
+      FWater->RunOneDay();
+    }
+  }
+
+  if (nutrient) {
+    TNuPlantInputs inputs;
+    CollectPlantInputs(inputs);
+    FNutrient->SetPlantInputs(inputs);
+    TNuEnv env = FNutrient->Env();
+    const TWaterVars& wv = FWater->Vars();
+    env.ET = (wv.Transp + wv.Evap) * 1000.0f;
+    env.EvapSoil = wv.Evap_soil * 1000.0f;
+    env.NI_inhib = FNI_inhib;
+    FNutrient->SetEnv(env);
+    FNutrient->RunOneDay();
+  }
+
+  CalcPaddockVars();
+  FBalVars.Cnet =
+      FVars.Pn_day[0] - (nutrient ? FNutrient->Vars().Cresp_tot : 0.0f) - FBalVars.Cresp_An_pdk_C;
+}
+
+void TEvPaddock::SetWaterPlantInfo() {
+  TWaterPlantInfo info;
+  info.LI_tot_frac = FVars.LI_tot_frac;
+  info.LAI_tot = FVars.LAI_tot[0];
+  info.W_litter = FNutrient->Vars().WLitter[elC];
+  float depth = 0.0f;
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    if (!ActivePlant(ps)) continue;
+    const TPlantVars& pv = FPlant[ps]->Vars();
+    depth = std::max(depth, pv.Wr_depth);
+    for (int L = 1; L <= kMaxLayers; ++L) info.TranspL[L] += pv.TranspL[L];
+  }
+  if (TreePresent()) {
+    const TPlantVars& tv = FTree->Vars();
+    depth = std::max(depth, tv.Wr_depth);
+    for (int L = 1; L <= kMaxLayers; ++L) info.TranspL[L] += tv.TranspL[L];
+  }
+  info.RootDepth = depth;
+  FWater->SetPlantInfo(info);
+}
+
+// The soil water runs its day carrying the dissolved nitrate and ammonium; the nutrient
+// component takes back what moved and what was leached or ran off.
+void TEvPaddock::MoveSolutes() {
+  const TNuVars& nu = FNutrient->Vars();
+  TWaterNuVars wn;
+  wn.Nu_W = nu.WInorg;
+  wn.Nu_W_soln = nu.WInorgSoln;
+  wn.fa_urine = nu.fa_patch;
+  FWater->SetNuVars(wn);
+  FWater->RunOneDay();
+  const TWaterNuVars& moved = FWater->GetNuVars();
+  TNuVars v = FNutrient->Vars();
+  for (int p = 0; p < kNoPatchClasses; ++p)
+    for (int cs : {csNO3, csNH4}) {
+      v.WInorg[p][cs] = moved.Nu_W[p][cs];
+      v.WInorg_leach[p][cs] = moved.Nu_leach[p][cs];
+      v.WInorg_runoff[p][cs] = moved.Nu_runoff[p][cs];
+    }
+  FNutrient->SetVars(v);
+}
+
+// Shoot litter and dead roots of the day from every active plant, carbon and nitrogen; both
+// decompose with the digestibility of the paddock's dead material.
+void TEvPaddock::CollectPlantInputs(TNuPlantInputs& inputs) const {
+  inputs = TNuPlantInputs{};
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    if (!ActivePlant(ps)) continue;
+    const TPlantVars& pv = FPlant[ps]->Vars();
+    for (int e : {elC, elN}) {
+      inputs.plWsh_in[e] += pv.W_shoot2litter[e];
+      for (int L = 1; L <= kMaxLayers; ++L) inputs.plWr_in[e][L] += pv.W_root2soil[e][L];
+    }
+  }
+  inputs.dig_Wsh_in = FVars.Dig_dead[0];
+  inputs.dig_Wr_in = FVars.Dig_dead[0];
+}
+
+// ---- summary -----------------------------------------------------------------------------
+
+void TEvPaddock::CalcPaddockVars() {
+  TPaddockVars& v = FVars;
+  // The light shared out this morning belongs to the day and is kept with it.
+  const TSpArrayS LI_live = v.LI_live, LI_live_frac = v.LI_live_frac, hsp = v.hsp;
+  const float LI_dead = v.LI_dead, LI_sheath = v.LI_sheath, LI_tot = v.LI_tot,
+              LI_tot_frac = v.LI_tot_frac;
+  v = TPaddockVars{};
+  v.LI_live = LI_live;
+  v.LI_live_frac = LI_live_frac;
+  v.hsp = hsp;
+  v.LI_dead = LI_dead;
+  v.LI_sheath = LI_sheath;
+  v.LI_tot = LI_tot;
+  v.LI_tot_frac = LI_tot_frac;
+  SumLAI();
+
+  float stageWeight = 0.0f, deadWeight = 0.0f, lightWeight = 0.0f;
+  int active = 0;
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    if (!ActivePlant(ps)) continue;
+    ++active;
+    const TEvPlant& plant = *FPlant[ps];
+    const TPlantVars& pv = plant.Vars();
+    const TPlantParams& pp = plant.Params();
+    v.Wtot[ps] = pv.Wshoot;
+    v.Wlive[ps] = pv.Wshoot_live;
+    v.Wdead[ps] = pv.Wshoot_dead;
+    v.Wleaf[ps] = pv.Wleaf;
+    v.Wsheath[ps] = pv.Wsheath;
+    v.Wgrain[ps] = pv.Wgrain;
+    v.Wroot[ps] = pv.Wroot;
+    for (int e = 0; e < kNoElements; ++e) {
+      v.Wtot[0][e] += pv.Wshoot[e];
+      v.Wlive[0][e] += pv.Wshoot_live[e];
+      v.Wdead[0][e] += pv.Wshoot_dead[e];
+      v.Wleaf[0][e] += pv.Wleaf[e];
+      v.Wsheath[0][e] += pv.Wsheath[e];
+      v.Wgrain[0][e] += pv.Wgrain[e];
+      v.Wroot[0][e] += pv.Wroot[e];
+    }
+    v.LeafStage[ps] = plant.LeafStage();
+    v.dWgross[ps] = pv.dWsh[elC];
+    v.dWnet[ps] = pv.dWsh_net[elC];
+    v.Wplant2soil[ps] = pv.W_shoot2litter[elC];
+    for (int L = 1; L <= kMaxLayers; ++L) {
+      v.Wroot2soil[ps] += pv.W_root2soil[elC][L];
+      v.WrootL[ps][L] = pv.Wr_L[L];
+      v.WrootL[0][L] += pv.Wr_L[L];
+      v.TranspL[L] += pv.TranspL[L];
+    }
+    v.gam_dead[ps] = pv.gam_dead;
+    v.Pn_day[ps] = pv.Pn_day;
+    v.Transp += pv.TotalTransp;
+    v.GLF_water[ps] = pv.GLF_water;
+    v.GLF_nu[ps] = pv.GLF_Nu;
+    v.fNu_shoot[ps] = pv.fNu_shoot;
+    v.fNu_shoot_live[ps] = pv.fNu_shoot_live;
+    v.fNu_shoot_dead[ps] = pv.fNu_shoot_dead;
+    v.fNu_root[ps] = pv.fNu_root;
+    for (int e = 0; e < kNoElements; ++e) {
+      // The optimum of live shoot: leaf and sheath optima weighted by their live masses.
+      const float live = pv.Wshoot_live[elC];
+      v.fNu_shoot_live_opt[ps][e] = live > kTiny ? (pp.fNu_leaf_opt[e] * pv.Wleaf_live[elC] +
+                                                    pp.fNu_sheath_opt[e] * pv.Wsheath_live[elC]) /
+                                                       live
+                                                 : pp.fNu_leaf_opt[e];
+    }
+    v.Nfix += pv.Nfix;
+
+    for (auto* f : {&v.dWgross, &v.dWnet, &v.Wplant2soil, &v.Wroot2soil, &v.Pn_day})
+      (*f)[0] += (*f)[ps];
+    const float wLeafLive = pv.Wleaf_live[elC], wDead = pv.Wshoot_dead[elC];
+    v.LeafStage[0] += plant.LeafStage() * wLeafLive;
+    stageWeight += wLeafLive;
+    v.gam_dead[0] += pv.gam_dead * wDead;
+    deadWeight += wDead;
+    const float light = v.LI_live_frac[ps];
+    v.GLF_water[0] += pv.GLF_water * light;
+    for (int e = 0; e < kNoElements; ++e) v.GLF_nu[0][e] += pv.GLF_Nu[e] * light;
+    lightWeight += light;
+    v.RootDepth = std::max(v.RootDepth, pv.Wr_depth);
+    if (pp.Wr_depth_mx > 0.0f)
+      v.RootDepth_zh = std::max(v.RootDepth_zh, pp.Wr_depth_zh * pv.Wr_depth / pp.Wr_depth_mx);
+  }
+  if (TreePresent()) {
+    const TPlantVars& tv = FTree->Vars();
+    v.Transp += tv.TotalTransp;
+    for (int L = 1; L <= kMaxLayers; ++L) v.TranspL[L] += tv.TranspL[L];
+  }
+
+  // Intensive quantities of the paddock: weighted means of the species.
+  v.LeafStage[0] = Share(v.LeafStage[0], stageWeight);
+  v.gam_dead[0] = Share(v.gam_dead[0], deadWeight);
+  if (lightWeight > kTiny) {
+    v.GLF_water[0] /= lightWeight;
+    for (float& g : v.GLF_nu[0]) g /= lightWeight;
+  } else {
+    // No canopy intercepting light: nothing limits what there is.
+    v.GLF_water[0] = active > 0 ? 1.0f : 0.0f;
+    v.GLF_nu[0].fill(active > 0 ? 1.0f : 0.0f);
+  }
+  for (int e = 0; e < kNoElements; ++e) {
+    float shoot = 0.0f, live = 0.0f, liveOpt = 0.0f, dead = 0.0f, root = 0.0f;
+    for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+      if (!ActivePlant(ps)) continue;
+      shoot += v.fNu_shoot[ps][e] * v.Wtot[ps][elC];
+      live += v.fNu_shoot_live[ps][e] * v.Wlive[ps][elC];
+      liveOpt += v.fNu_shoot_live_opt[ps][e] * v.Wlive[ps][elC];
+      dead += v.fNu_shoot_dead[ps][e] * v.Wdead[ps][elC];
+      root += v.fNu_root[ps][e] * v.Wroot[ps][elC];
+    }
+    v.fNu_shoot[0][e] = Share(shoot, v.Wtot[0][elC]);
+    v.fNu_shoot_live[0][e] = Share(live, v.Wlive[0][elC]);
+    v.fNu_shoot_live_opt[0][e] = Share(liveOpt, v.Wlive[0][elC]);
+    v.fNu_shoot_dead[0][e] = Share(dead, v.Wdead[0][elC]);
+    v.fNu_root[0][e] = Share(root, v.Wroot[0][elC]);
+  }
+
+  for (int ps = 0; ps <= kMaxPlantSlots; ++ps) {
+    if (ps > 0 && !ActivePlant(ps)) continue;
+    v.fWtot[ps] = Share(v.Wtot[ps][elC], v.Wtot[0][elC]);
+    v.fWlive[ps] = Share(v.Wlive[ps][elC], v.Wlive[0][elC]);
+    v.fWdead[ps] = Share(v.Wdead[ps][elC], v.Wdead[0][elC]);
+    v.fWleaf[ps] = Share(v.Wleaf[ps][elC], v.Wleaf[0][elC]);
+    v.fWsheath[ps] = Share(v.Wsheath[ps][elC], v.Wsheath[0][elC]);
+    v.fWgrain[ps] = Share(v.Wgrain[ps][elC], v.Wgrain[0][elC]);
+  }
+  CalcComposition();
+
+  if (FVDOptions.IncludeSoilWater) {
+    const TWaterVars& wv = FWater->Vars();
+    v.WaterRootZone = FWater->fnWater2Depth(v.RootDepth);
+    v.WaterProfile = wv.TotalSoilWater;
+    v.WaterTopLayer = wv.th[1];
+  }
+}
+
+// Composition of each component as fibre, protein (from its N:C) and soluble fractions, and
+// the digestibility of live, dead and all shoot; the paddock's values are weighted by mass.
+void TEvPaddock::CalcComposition() {
+  TPaddockVars& v = FVars;
+  float liveSum = 0.0f, deadSum = 0.0f, totSum = 0.0f, liveW = 0.0f, deadW = 0.0f;
+  float leafLiveW = 0.0f, sheathLiveW = 0.0f, leafDeadW = 0.0f, sheathDeadW = 0.0f;
+  int active = 0;
+  float deadMean = 0.0f;
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    if (!ActivePlant(ps)) continue;
+    ++active;
+    const TEvPlant& plant = *FPlant[ps];
+    const TPlantVars& pv = plant.Vars();
+    const TPlantParams& pp = plant.Params();
+    auto parts = [](float nc, float fS, float& fF, float& fP, float& fSout) {
+      fP = std::min(1.0f, kProteinPerN * nc);
+      fSout = fS;
+      fF = std::max(0.0f, 1.0f - fP - fS);
+    };
+    parts(pv.fNu_leaf_live[elN], pp.fS_live, v.fF_leaf_live[ps], v.fP_leaf_live[ps],
+          v.fS_leaf_live[ps]);
+    parts(pv.fNu_sheath_live[elN], pp.fS_live, v.fF_sheath_live[ps], v.fP_sheath_live[ps],
+          v.fS_sheath_live[ps]);
+    parts(pv.fNu_leaf_dead[elN], pp.fS_dead, v.fF_leaf_dead[ps], v.fP_leaf_dead[ps],
+          v.fS_leaf_dead[ps]);
+    parts(pv.fNu_sheath_dead[elN], pp.fS_dead, v.fF_sheath_dead[ps], v.fP_sheath_dead[ps],
+          v.fS_sheath_dead[ps]);
+
+    auto dig = [&](float fF, float fP, float fS, float digF) {
+      return fF * digF + fP * pp.digP + fS * pp.digS;
+    };
+    const float dLeafLive =
+        dig(v.fF_leaf_live[ps], v.fP_leaf_live[ps], v.fS_leaf_live[ps], pv.digF_live);
+    const float dSheathLive =
+        dig(v.fF_sheath_live[ps], v.fP_sheath_live[ps], v.fS_sheath_live[ps], pv.digF_live);
+    const float dLeafDead =
+        dig(v.fF_leaf_dead[ps], v.fP_leaf_dead[ps], v.fS_leaf_dead[ps], pp.digF_dead);
+    const float dSheathDead =
+        dig(v.fF_sheath_dead[ps], v.fP_sheath_dead[ps], v.fS_sheath_dead[ps], pp.digF_dead);
+    const float lL = pv.Wleaf_live[elC], sL = pv.Wsheath_live[elC];
+    const float lD = pv.Wleaf_dead[elC], sD = pv.Wsheath_dead[elC];
+    // An empty component takes the mean of its leaf and sheath.
+    v.Dig_live[ps] = lL + sL > kTiny ? (dLeafLive * lL + dSheathLive * sL) / (lL + sL)
+                                     : 0.5f * (dLeafLive + dSheathLive);
+    v.Dig_dead[ps] = lD + sD > kTiny ? (dLeafDead * lD + dSheathDead * sD) / (lD + sD)
+                                     : 0.5f * (dLeafDead + dSheathDead);
+    const float live = lL + sL, dead = lD + sD;
+    v.Dig_tot[ps] = live + dead > kTiny
+                        ? (v.Dig_live[ps] * live + v.Dig_dead[ps] * dead) / (live + dead)
+                        : 0.5f * (v.Dig_live[ps] + v.Dig_dead[ps]);
+    for (TSpArrayS* f : {&v.fF_leaf_live, &v.fP_leaf_live, &v.fS_leaf_live})
+      (*f)[0] += (*f)[ps] * lL;
+    for (TSpArrayS* f : {&v.fF_sheath_live, &v.fP_sheath_live, &v.fS_sheath_live})
+      (*f)[0] += (*f)[ps] * sL;
+    for (TSpArrayS* f : {&v.fF_leaf_dead, &v.fP_leaf_dead, &v.fS_leaf_dead})
+      (*f)[0] += (*f)[ps] * lD;
+    for (TSpArrayS* f : {&v.fF_sheath_dead, &v.fP_sheath_dead, &v.fS_sheath_dead})
+      (*f)[0] += (*f)[ps] * sD;
+    leafLiveW += lL;
+    sheathLiveW += sL;
+    leafDeadW += lD;
+    sheathDeadW += sD;
+    liveSum += v.Dig_live[ps] * live;
+    deadSum += v.Dig_dead[ps] * dead;
+    totSum += v.Dig_tot[ps] * (live + dead);
+    liveW += live;
+    deadW += dead;
+    deadMean += v.Dig_dead[ps];
+  }
+  if (active == 0) return;
+  for (TSpArrayS* f : {&v.fF_leaf_live, &v.fP_leaf_live, &v.fS_leaf_live})
+    (*f)[0] = Share((*f)[0], leafLiveW);
+  for (TSpArrayS* f : {&v.fF_sheath_live, &v.fP_sheath_live, &v.fS_sheath_live})
+    (*f)[0] = Share((*f)[0], sheathLiveW);
+  for (TSpArrayS* f : {&v.fF_leaf_dead, &v.fP_leaf_dead, &v.fS_leaf_dead})
+    (*f)[0] = Share((*f)[0], leafDeadW);
+  for (TSpArrayS* f : {&v.fF_sheath_dead, &v.fP_sheath_dead, &v.fS_sheath_dead})
+    (*f)[0] = Share((*f)[0], sheathDeadW);
+  const float n = static_cast<float>(active);
+  v.Dig_live[0] = liveW > kTiny ? liveSum / liveW : 0.0f;
+  // Litter still decomposes when there is no standing dead: the species' mean then serves.
+  v.Dig_dead[0] = deadW > kTiny ? deadSum / deadW : deadMean / n;
+  v.Dig_tot[0] = liveW + deadW > kTiny ? totSum / (liveW + deadW) : 0.0f;
+}
+
+// ---- balances ----------------------------------------------------------------------------
+
+float TEvPaddock::SoilTotal(int el) const {
+  const TNuVars& nu = FNutrient->Vars();
+  float total = nu.WLitter[el] + nu.WDung[el] + nu.WOrg_Tot[el];
+  if (el == elN) {
+    const float fa = FVDOptions.IncludePatches ? nu.fa_patch : 0.0f;
+    for (int L = 1; L <= FSoilParams.NoSoilLayers; ++L)
+      for (int cs : {csNO3, csNH4})
+        total += (1.0f - fa) * nu.WInorg[1][cs][L] + fa * nu.WInorg[2][cs][L];
+  }
+  return total;
+}
+
+float TEvPaddock::PaddockTotal(int el) const {
+  float total = 0.0f;
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    if (!ActivePlant(ps)) continue;
+    const TPlantVars& pv = FPlant[ps]->Vars();
+    total += pv.Wshoot[el] + pv.Wroot[el];
+  }
+  if (FVDOptions.IncludeNutrient) total += SoilTotal(el);
+  return total;
+}
+
+void TEvPaddock::CalcMassBalance() {
+  TPaddockBalVars& b = FBalVars;
+  const bool nutrient = FVDOptions.IncludeNutrient;
+  // Carbon always, nitrogen when it is simulated.
+  const int elements = nutrient ? 2 : 1;
+  auto add = [elements](TElArrayS& to, const TElArrayS& from) {
+    for (int e = 0; e < elements; ++e) to[e] += from[e];
+  };
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    if (!ActivePlant(ps)) continue;
+    TEvPlant& p = *FPlant[ps];
+    p.CalcMassBalance();
+    add(b.TotInputs_plant, p.Vars().TotInputs);
+    add(b.TotOutputs_plant, p.Vars().TotOutputs);
+  }
+  if (nutrient) {
+    FNutrient->CalcMassBalance();
+    const TNuVars& nu = FNutrient->Vars();
+    add(b.TotInputs, nu.PdkInputs);
+    add(b.TotOutputs, nu.PdkOutputs);
+    add(b.TotInputs_soil, nu.TotInputs);
+    add(b.TotOutputs_soil, nu.TotOutputs);
+  }
+  const TDecodedDate d = DecodeDate(FToday);
+  if (d.month == 12 && d.day == 31) {
+    for (int e = 0; e < elements; ++e) {
+      b.W_end[e] = PaddockTotal(e);
+      b.Balance[e] = (b.TotInputs_plant[e] - b.TotOutputs_plant[e]) +
+                     (b.TotInputs_soil[e] - b.TotOutputs_soil[e]) + (b.W_start[e] - b.W_end[e]);
+    }
+  }
+  const TNuVars& nu = FNutrient->Vars();
+  b.dWOrgC_Tot = nu.WOrg_Tot[elC] - b.dWOrgC_Tot;
+  b.dWOrgC_pool_Tot[Fast] = nu.WOrg_pool_Tot[Fast][elC] - b.dWOrgC_pool_Tot[Fast];
+  b.dWOrgC_pool_Tot[Slow] = nu.WOrg_pool_Tot[Slow][elC] - b.dWOrgC_pool_Tot[Slow];
 }
 
 }  // namespace veldra

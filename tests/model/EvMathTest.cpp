@@ -15,6 +15,8 @@ TEST(ResponseFunctions, HyperbolaLimits) {
   EXPECT_NEAR(NRHyperbola(0.999f, 10.0f, 0.05f, 1000.0f), 10.0f, 0.01f);
   EXPECT_FLOAT_EQ(NRHyperbola(0.0f, 0.0f, 0.05f, 0.0f), 0.0f);
   EXPECT_FLOAT_EQ(NRHyperbola(0.8f, 10.0f, 0.05f, 0.0f), 0.0f);
+  // A curvature just above zero gives the rectangular hyperbola, not cancellation noise.
+  EXPECT_NEAR(NRHyperbola(1e-7f, 1.5f, 3.0f / 380.0f, 380.0f), 1.0f, 1e-5f);
   // Rising with light and bounded by the plateau.
   float last = 0.0f;
   for (float I = 10.0f; I <= 2000.0f; I += 10.0f) {
