@@ -663,15 +663,9 @@ void TEvPaddock::CalcComposition() {
 // ---- balances ----------------------------------------------------------------------------
 
 float TEvPaddock::SoilTotal(int el) const {
-  const TNuVars& nu = FNutrient->Vars();
-  float total = nu.WLitter[el] + nu.WDung[el] + nu.WOrg_Tot[el];
-  if (el == elN) {
-    const float fa = FVDOptions.IncludePatches ? nu.fa_patch : 0.0f;
-    for (int L = 1; L <= FSoilParams.NoSoilLayers; ++L)
-      for (int cs : {csNO3, csNH4})
-        total += (1.0f - fa) * nu.WInorg[1][cs][L] + fa * nu.WInorg[2][cs][L];
-  }
-  return total;
+  TElArrayD totals{};
+  FNutrient->fn_Wnu_tot(totals);
+  return static_cast<float>(totals[el]);
 }
 
 float TEvPaddock::PaddockTotal(int el) const {
