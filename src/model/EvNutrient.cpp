@@ -403,7 +403,8 @@ void TEvnutrient::SetAnimalInputs(const TNuAnimalInputs& AnimalInputs) {
 }
 
 void TEvnutrient::Burn(TElArrayS& burnt, float eps_fire) {
-  const float survive = std::clamp(eps_fire, 0.0f, 1.0f);
+  // eps_fire is the fraction burnt, as for the standing shoot.
+  const double survive = 1.0 - std::clamp(eps_fire, 0.0f, 1.0f);
   burnt.fill(0.0f);
   for (TElement el : {elC, elN}) {
     float& W = FVars.WLitter[el];

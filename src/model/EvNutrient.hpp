@@ -228,6 +228,7 @@ class TEvnutrient final : public TEvclass {
   void SetAnimalInputs(const TNuAnimalInputs& AnimalInputs);
   void ApplyFert(const TCSArrayS& IOFertApp);
   void RemovePlantUptake(const TCSPatchLayerArrayS& PlantUptake);
+  // Burns the fraction eps_fire of the litter; burnt returns what the fire took.
   void Burn(TElArrayS& burnt, float eps_fire);
   void AddAsh(const TElArrayS& Ash);
 

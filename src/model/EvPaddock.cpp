@@ -32,6 +32,7 @@ void TEvPaddock::Assign(const TEvclass* source) {
   FCropYield = s->FCropYield;
   FVars = s->FVars;
   FBalVars = s->FBalVars;
+  FBooks = s->FBooks;
   FParams = s->FParams;
   FCropPdk = s->FCropPdk;
   FAnIntake_pas = s->FAnIntake_pas;
@@ -167,6 +168,9 @@ void TEvPaddock::Init() {
 
   FWater->Init();
   TNuEnv env = FNutrient->Env();
+  // The starting water contents too, so the initial split of ammonium between solution and
+  // adsorbed forms is that of the soil's water.
+  env.th = FWater->Vars().th;
   env.thAD = wp.th_ad;
   env.thW = wp.th_w;
   env.thFC = wp.th_fc;
@@ -211,22 +215,38 @@ void TEvPaddock::SetToday(TDateTime value) {
     if (ActivePlant(ps)) FPlant[ps]->SetToday(value);
   if (TreePresent()) FTree->SetToday(value);
   FWater->SetToday(value);
+  // The nutrients start their day with today's rain (its nitrogen enters at the start of the
+  // day), so their environment is set first; nothing else in it changes before the day runs.
+  SetNutrientEnv();
   FNutrient->SetToday(value);
 
   SumLAI();
   CalcLIstuff();
   SetCanopyParams();
   SetWaterEnv();
-  SetNutrientEnv();
 }
 
 void TEvPaddock::StartAnnualAccounts() {
+  FBooks = TPaddockBooks{};
+  FBooks.W_start[elC] = PaddockTotal(elC);
+  if (FVDOptions.IncludeNutrient) FBooks.W_start[elN] = PaddockTotal(elN);
   TPaddockBalVars& b = FBalVars;
-  b.W_start = b.W_end = TElArrayS{};
-  b.W_start[elC] = PaddockTotal(elC);
-  if (FVDOptions.IncludeNutrient) b.W_start[elN] = PaddockTotal(elN);
-  b.Balance = b.TotInputs = b.TotOutputs = TElArrayS{};
-  b.TotInputs_plant = b.TotOutputs_plant = b.TotInputs_soil = b.TotOutputs_soil = TElArrayS{};
+  b.W_end = b.Balance = TElArrayS{};
+  PublishBooks();
+}
+
+void TEvPaddock::PublishBooks() {
+  TPaddockBalVars& b = FBalVars;
+  const TPaddockBooks& k = FBooks;
+  for (int e = 0; e < kNoElements; ++e) {
+    b.W_start[e] = static_cast<float>(k.W_start[e]);
+    b.TotInputs[e] = static_cast<float>(k.TotInputs[e]);
+    b.TotOutputs[e] = static_cast<float>(k.TotOutputs[e]);
+    b.TotInputs_plant[e] = static_cast<float>(k.TotInputs_plant[e]);
+    b.TotOutputs_plant[e] = static_cast<float>(k.TotOutputs_plant[e]);
+    b.TotInputs_soil[e] = static_cast<float>(k.TotInputs_soil[e]);
+    b.TotOutputs_soil[e] = static_cast<float>(k.TotOutputs_soil[e]);
+  }
 }
 
 void TEvPaddock::SetPlantEnv() {
@@ -662,52 +682,56 @@ void TEvPaddock::CalcComposition() {
 
 // ---- balances ----------------------------------------------------------------------------
 
-float TEvPaddock::SoilTotal(int el) const {
-  TElArrayD totals{};
-  FNutrient->fn_Wnu_tot(totals);
-  return static_cast<float>(totals[el]);
-}
-
-float TEvPaddock::PaddockTotal(int el) const {
-  float total = 0.0f;
+double TEvPaddock::PaddockTotal(int el) const {
+  double total = 0.0;
   for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
     if (!ActivePlant(ps)) continue;
     const TPlantVars& pv = FPlant[ps]->Vars();
-    total += pv.Wshoot[el] + pv.Wroot[el];
+    total += static_cast<double>(pv.Wshoot[el]) + pv.Wroot[el];
   }
-  if (FVDOptions.IncludeNutrient) total += SoilTotal(el);
+  if (FVDOptions.IncludeNutrient) {
+    TElArrayD soil{};
+    FNutrient->fn_Wnu_tot(soil);
+    total += soil[el];
+  }
   return total;
 }
 
 void TEvPaddock::CalcMassBalance() {
-  TPaddockBalVars& b = FBalVars;
+  TPaddockBooks& k = FBooks;
   const bool nutrient = FVDOptions.IncludeNutrient;
   // Carbon always, nitrogen when it is simulated.
   const int elements = nutrient ? 2 : 1;
-  auto add = [elements](TElArrayS& to, const TElArrayS& from) {
-    for (int e = 0; e < elements; ++e) to[e] += from[e];
-  };
   for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
     if (!ActivePlant(ps)) continue;
     TEvPlant& p = *FPlant[ps];
     p.CalcMassBalance();
-    add(b.TotInputs_plant, p.Vars().TotInputs);
-    add(b.TotOutputs_plant, p.Vars().TotOutputs);
+    const TPlantVars& pv = p.Vars();
+    for (int e = 0; e < elements; ++e) {
+      k.TotInputs_plant[e] += pv.TotInputs[e];
+      k.TotOutputs_plant[e] += pv.TotOutputs[e];
+    }
   }
   if (nutrient) {
     FNutrient->CalcMassBalance();
     const TNuVars& nu = FNutrient->Vars();
-    add(b.TotInputs, nu.PdkInputs);
-    add(b.TotOutputs, nu.PdkOutputs);
-    add(b.TotInputs_soil, nu.TotInputs);
-    add(b.TotOutputs_soil, nu.TotOutputs);
+    for (int e = 0; e < elements; ++e) {
+      k.TotInputs[e] += nu.PdkInputs[e];
+      k.TotOutputs[e] += nu.PdkOutputs[e];
+      k.TotInputs_soil[e] += nu.TotInputs[e];
+      k.TotOutputs_soil[e] += nu.TotOutputs[e];
+    }
   }
+  PublishBooks();
+  TPaddockBalVars& b = FBalVars;
   const TDecodedDate d = DecodeDate(FToday);
   if (d.month == 12 && d.day == 31) {
     for (int e = 0; e < elements; ++e) {
-      b.W_end[e] = PaddockTotal(e);
-      b.Balance[e] = (b.TotInputs_plant[e] - b.TotOutputs_plant[e]) +
-                     (b.TotInputs_soil[e] - b.TotOutputs_soil[e]) + (b.W_start[e] - b.W_end[e]);
+      const double W_end = PaddockTotal(e);
+      b.W_end[e] = static_cast<float>(W_end);
+      b.Balance[e] = static_cast<float>((k.TotInputs_plant[e] - k.TotOutputs_plant[e]) +
+                                        (k.TotInputs_soil[e] - k.TotOutputs_soil[e]) +
+                                        (k.W_start[e] - W_end));
     }
   }
   const TNuVars& nu = FNutrient->Vars();

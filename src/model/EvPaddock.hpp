@@ -171,17 +171,25 @@ class TEvPaddock final : public TEvclass {
   void SetWaterPlantInfo();
   void MoveSolutes();
   void CollectPlantInputs(TNuPlantInputs& inputs) const;
-  // The soil's holding of an element: litter, dung, organic pools and mineral forms.
-  float SoilTotal(int el) const;
-  // Shoot plus root of the active plants, and the soil's holding when nutrients are simulated.
-  float PaddockTotal(int el) const;
+  // Shoot plus root of the active plants, and the soil's holding (litter, dung, organic pools
+  // and mineral forms) when nutrients are simulated.
+  double PaddockTotal(int el) const;
   void StartAnnualAccounts();
+  void PublishBooks();
   void CalcComposition();
+
+  // The annual books in double: the soil holds several kg/m2 of carbon, whose float rounding
+  // alone would swamp the year's error. BalVars holds their float copy.
+  struct TPaddockBooks {
+    TElArrayD W_start{}, TotInputs{}, TotOutputs{};
+    TElArrayD TotInputs_plant{}, TotOutputs_plant{}, TotInputs_soil{}, TotOutputs_soil{};
+  };
 
   TElArrayS FCutYield{};
   TPlantCropYieldVars FCropYield;
   TPaddockVars FVars;
   TPaddockBalVars FBalVars;
+  TPaddockBooks FBooks;
   TPaddockParams FParams;
   std::array<bool, kMaxPlantSlots + 1> FImplement_ps{};
   std::array<bool, kMaxPlantSlots + 1> FSpeciesUsed_ps{};

@@ -66,7 +66,7 @@ void TEvPaddock::Burn(const TFireParams& FireParams) {
   }
   if (FVDOptions.IncludeNutrient) {
     TElArrayS burnt{};
-    FNutrient->Burn(burnt, FireParams.eps_fire);
+    FNutrient->Burn(burnt, eps);
     for (int e = 0; e < kNoElements; ++e) B[e] += burnt[e];
   }
 

@@ -230,8 +230,8 @@ TEST_F(EvNutrientDay, FireBurnsLitterAndAshJoinsTheInertPool) {
   const TNuVars before = nu.Vars();
   TElArrayS burnt{};
   nu.Burn(burnt, 0.25f);
-  EXPECT_FLOAT_EQ(burnt[elC], 0.75f * before.WLitter[elC]);
-  EXPECT_FLOAT_EQ(nu.Vars().WLitter[elN], 0.25f * before.WLitter[elN]);
+  EXPECT_FLOAT_EQ(burnt[elC], 0.25f * before.WLitter[elC]);
+  EXPECT_FLOAT_EQ(nu.Vars().WLitter[elN], 0.75f * before.WLitter[elN]);
   TElArrayS ash{};
   ash[elC] = 0.01f;
   ash[elN] = 0.0002f;
