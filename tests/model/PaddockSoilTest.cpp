@@ -72,7 +72,7 @@ struct SoilPaddock : PaddockRun {
   }
 };
 
-[[maybe_unused]] std::unique_ptr<TClimate> Dalby() {
+std::unique_ptr<TClimate> Dalby() {
   auto climate = std::make_unique<TClimate>();
   EXPECT_NE(ReadSILOFile(*climate, kDalby), kSiloFailed) << kDalby;
   return climate;
@@ -206,6 +206,294 @@ INSTANTIATE_TEST_SUITE_P(EveryNamedSoil, DalbySoil, ::testing::Values(0, 1, 2, 3
                          [](const ::testing::TestParamInfo<int>& soil) {
                            return "Type" + std::to_string(soil.param);
                          });
+
+// A record with a dry spring: no rain in September and October, then 40 mm on 1 November.
+struct DrySpring : SoilPaddock {
+  DrySpring() : SoilPaddock(EncodeDate(2001, 1, 1), EncodeDate(2001, 12, 31)) {
+    for (TDateTime d = kSpellStart; d < kRain; d += 1.0) SetRain(d, 0.0f);
+    SetRain(kRain, 40.0f);
+  }
+  static constexpr TDateTime kSpellStart = 37135.0;  // 1 September 2001
+  static constexpr TDateTime kRain = 37196.0;        // 1 November 2001
+};
+
+TEST(PaddockWater, ADrySpellLowersGLFwaterAndGrowthAndRainRestoresThem) {
+  ASSERT_EQ(DrySpring::kSpellStart, EncodeDate(2001, 9, 1));
+  ASSERT_EQ(DrySpring::kRain, EncodeDate(2001, 11, 1));
+  SoilPaddock usual(EncodeDate(2001, 1, 1), EncodeDate(2001, 12, 31));
+  DrySpring dry;
+  usual.Start();
+  dry.Start();
+  struct TState {
+    float glf, growth, rootZone;
+  };
+  auto state = [](const SoilPaddock& r) {
+    const TPaddockVars& v = r.pdk->Vars();
+    return TState{v.GLF_water[0], v.dWgross[0], v.WaterRootZone};
+  };
+  TState before{}, spellEnd{}, usualSpellEnd{}, weekAfter{}, usualWeekAfter{};
+  float weekAfterGLF = 0.0f;
+  for (TDateTime d = usual.first; d <= EncodeDate(2001, 11, 8); d += 1.0) {
+    usual.Day();
+    dry.Day();
+    if (d < DrySpring::kSpellStart) {
+      ASSERT_EQ(state(dry).growth, state(usual).growth) << "the records differ only from the spell on";
+      before = state(dry);
+    }
+    if (d == DrySpring::kRain - 1.0) {
+      spellEnd = state(dry);
+      usualSpellEnd = state(usual);
+    }
+    if (d > DrySpring::kRain) weekAfterGLF += state(dry).glf / 7.0f;
+  }
+  weekAfter = state(dry);
+  usualWeekAfter = state(usual);
+  // Two months without rain: the root zone dries, the plants meet little of their demand and
+  // shoot growth all but stops while the usual record keeps growing.
+  EXPECT_LT(spellEnd.rootZone, 0.8f * before.rootZone);
+  EXPECT_LT(spellEnd.glf, 0.3f);
+  EXPECT_GT(usualSpellEnd.glf, 0.9f);
+  EXPECT_LT(spellEnd.growth, 0.05f * usualSpellEnd.growth);
+  // From the day after the rain the demand is met again, and growth picks up.
+  EXPECT_GT(weekAfterGLF, 0.9f);
+  EXPECT_GT(weekAfter.glf, usualWeekAfter.glf);
+  EXPECT_GT(weekAfter.rootZone, spellEnd.rootZone);
+  EXPECT_GT(weekAfter.growth, 0.25f * usualWeekAfter.growth);
+  EXPECT_GT(weekAfter.growth, 20.0f * spellEnd.growth);
+}
+
+// On a dry day with no evaporative demand the only water to leave a layer that neither drains
+// nor receives is what the plants drew from it.
+TEST(PaddockWater, TheSoilGivesUpFromEachLayerWhatThePlantsDrewThere) {
+  DrySpring r;
+  r.Start();
+  r.RunTo(EncodeDate(2001, 9, 14));
+  r.Morning();
+  TWater_Env env = r.pdk->Water().Env();
+  env.PotEvap = 0.0f;
+  r.pdk->Water().SetEnv(env);
+  const TWaterVars before = r.pdk->Water().Vars();
+  r.Evening();
+  const TWaterVars& after = r.pdk->Water().Vars();
+  const TWaterParams& wp = r.pdk->Water().Params();
+  const TSoilParams& sp = r.pdk->Water().SoilParams();
+  const TPaddockVars& v = r.pdk->Vars();
+  const int rootLayers = r.pdk->Plant(1).Lmx_Wr();
+  ASSERT_EQ(rootLayers, r.pdk->Plant(2).Lmx_Wr());
+  int checked = 0;
+  for (int L = 1; L <= r.pdk->NoSoilLayers(); ++L) {
+    const bool still = before.th[L] <= wp.th_fc[L] && (L == 1 || before.th[L - 1] <= wp.th_fc[L - 1]);
+    if (!still) continue;
+    ++checked;
+    const float drawn = L <= rootLayers ? v.TranspL[L] : 0.0f;
+    if (L <= rootLayers) {
+      EXPECT_GT(drawn, 0.0f) << L;
+    }
+    EXPECT_NEAR((before.th[L] - after.th[L]) * sp.dz[L], drawn, 2e-9f) << "layer " << L;
+  }
+  EXPECT_GE(checked, rootLayers + 1);
+  EXPECT_NEAR(after.Transp, v.Transp, 1e-9f);
+  EXPECT_EQ(after.Evap, 0.0f);
+}
+
+TEST(PaddockWater, ASaturatedProfileDrainsTowardsFieldCapacity) {
+  SoilPaddock r(EncodeDate(2001, 6, 1), EncodeDate(2001, 7, 30));
+  for (TDateTime d = r.first; d <= r.last; d += 1.0) r.SetRain(d, 0.0f);
+  TWaterVars_IC saturated;
+  saturated.th_sf_coeff.fill(3);
+  saturated.th_sf.fill(1.0f);
+  r.pdk->Water().SetVars_IC(saturated);
+  r.pdk->Water().SetResetICs(1);
+  r.Start();
+  const TEvwater& w = r.pdk->Water();
+  const TWaterParams& wp = w.Params();
+  const int N = r.pdk->NoSoilLayers();
+  const float rootDepth = r.pdk->Vars().RootDepth;
+  auto excess = [&](int L) { return (w.Vars().th[L] - wp.th_fc[L]) / (wp.th_sat[L] - wp.th_fc[L]); };
+  for (int L = 1; L <= N; ++L) ASSERT_FLOAT_EQ(excess(L), 1.0f) << L;
+  float drainage = 1.0f;
+  while (r.next <= r.last) {
+    const TWaterVars before = w.Vars();
+    // No evaporation: below the roots the water has nowhere to go but down.
+    r.Morning();
+    TWater_Env env = w.Env();
+    env.PotEvap = 0.0f;
+    r.pdk->Water().SetEnv(env);
+    r.Evening();
+    const TWaterVars& v = w.Vars();
+    ASSERT_LE(std::fabs(v.Balance), 1e-9f);
+    ASSERT_GT(v.Drainage, 0.0f);
+    ASSERT_LE(v.Drainage, drainage) << "drainage slows as the profile empties";
+    drainage = v.Drainage;
+    EXPECT_EQ(v.Runoff, 0.0f);
+    for (int L = 1; L <= N; ++L) {
+      if (w.SoilParams().zt[L] < rootDepth) continue;
+      // Below the roots a layer only drains, and not past field capacity.
+      ASSERT_LE(v.th[L], before.th[L]) << L;
+      ASSERT_GE(v.th[L], wp.th_fc[L] - 1e-7f) << L;
+    }
+  }
+  for (int L = 1; L <= N; ++L) {
+    if (w.SoilParams().zt[L] < rootDepth) {
+      EXPECT_LT(excess(L), 0.0f) << "the roots drew layer " << L << " below field capacity";
+    } else {
+      EXPECT_LT(excess(L), 0.5f) << L;
+    }
+  }
+}
+
+TEST(PaddockWater, AStormRunsOffAnInclinedPaddockAndPondsOnAFlatOne) {
+  const TDateTime storm = EncodeDate(2001, 3, 15);
+  double runoff[2] = {}, runoffN[2] = {}, stormRunoff[2] = {}, ponded[2] = {};
+  for (int flat : {0, 1}) {
+    SoilPaddock r(EncodeDate(2001, 1, 1), EncodeDate(2001, 3, 31));
+    r.SetRain(storm, 100.0f);  // 100 mm in 6 hours on a soil that takes in 1.4 mm an hour
+    TPaddockParams q = r.pdk->Params();
+    q.inclination = flat ? 0.0f : 0.1f;
+    r.pdk->SetParams(q);
+    r.Start();
+    while (r.next <= r.last) {
+      const TDateTime d = r.next;
+      r.Day();
+      const TWaterVars& w = r.pdk->Water().Vars();
+      const TNuVars& n = r.pdk->Nutrient().Vars();
+      ASSERT_LE(std::fabs(w.Balance), 1e-9f) << Day(d);
+      runoff[flat] += w.Runoff;
+      runoffN[flat] += n.WInorg_runoff[0][csNO3] + n.WInorg_runoff[0][csNH4];
+      if (d == storm) {
+        stormRunoff[flat] = w.Runoff;
+        ponded[flat] = w.m_surface;
+      }
+    }
+  }
+  // The ordinary 8 mm rains soak in; the storm runs off the slope, carrying nitrogen with it.
+  EXPECT_GT(stormRunoff[0], 0.05);
+  EXPECT_EQ(runoff[0], stormRunoff[0]);
+  EXPECT_GT(runoffN[0], 0.0);
+  // The same storm on the flat stays on the surface until it soaks in.
+  EXPECT_EQ(runoff[1], 0.0);
+  EXPECT_EQ(runoffN[1], 0.0);
+  EXPECT_GT(ponded[1], 0.5 * stormRunoff[0]);
+}
+
+// The dissolved nitrate and ammonium the soil water carries: per patch class and species,
+// what the layers held when the water took them over (the morning's amounts less the plants'
+// uptake) less what they hold after its day is what left the profile by leaching or in runoff.
+TEST(PaddockSolutes, WhatLeavesTheLayersIsLeachedOrRunOff) {
+  SoilPaddock r(Dalby());
+  r.Start();
+  auto solutes = std::make_unique<TNuVars>();
+  double leached = 0.0, ranOff = 0.0;
+  while (r.next <= r.last) {
+    const TDateTime d = r.next;
+    r.Morning();
+    // Summer irrigation heavier than the soil takes in: water drains and runs off.
+    const TDecodedDate x = DecodeDate(d);
+    if ((x.month >= 11 || x.month <= 3) && x.day % 5 == 0) r.pdk->Water().ApplyIrrig(9, 12, 40.0f);
+    *solutes = r.pdk->Nutrient().Vars();
+    r.Evening();
+    const TWaterNuVars& moved = r.pdk->Water().GetNuVars();
+    for (int b = 1; b <= 2; ++b)
+      for (int cs : {csNO3, csNH4}) {
+        double held = 0.0, now = 0.0;
+        for (int L = 1; L <= r.pdk->NoSoilLayers(); ++L) {
+          held += solutes->WInorg[b][cs][L];
+          for (int ps : {1, 2}) held -= r.pdk->Plant(ps).Vars().Nu_up[b][cs][L];
+          now += moved.Nu_W[b][cs][L];
+        }
+        const double lost = static_cast<double>(moved.Nu_leach[b][cs]) + moved.Nu_runoff[b][cs];
+        // The layers' float amounts round at about 1e-10 kg/m2 each.
+        ASSERT_NEAR(held - now, lost, 2e-9) << "class " << b << ", species " << cs << " on " << Day(d);
+        if (b == 1) {
+          leached += moved.Nu_leach[b][cs];
+          ranOff += moved.Nu_runoff[b][cs];
+        }
+      }
+    // The nutrient component took back what moved and booked what left.
+    ASSERT_LE(std::fabs(r.pdk->Nutrient().Vars().Balance[elN]), 1e-8f) << Day(d);
+  }
+  EXPECT_GT(leached, 1e-4);
+  EXPECT_GT(ranOff, 1e-5);
+}
+
+// ---- Soil organic matter and mineral nitrogen -------------------------------------------------
+
+// One species alone on a soil with no mineral nitrogen and no organic matter to release any,
+// from August on given 50 kg N/ha of nitrate a week or nothing. Its nitrogen supply is looked
+// at over September and October.
+struct NitrogenCase {
+  int species;
+  bool fertilised;
+};
+
+struct TNitrogenSupply {
+  double fixed = 0.0, acquired = 0.0, growth = 0.0, glfN = 0.0;
+  float minFixedShare = 1.0f, maxFixedShare = 0.0f;
+  int days = 0;
+};
+
+TNitrogenSupply GrowOnBareNitrogen(const NitrogenCase& c) {
+  PaddockRun r(EncodeDate(2001, 1, 1), EncodeDate(2001, 10, 31));
+  r.Species(1, c.species);
+  r.Options(true, true);
+  SetSoil(*r.pdk, kMediumSoil, 0);  // "System": no fast or slow organic matter
+  TNuParams q = r.pdk->Nutrient().Params();
+  q.Nu_top[csNH4] = 0.0f;
+  q.Nu_b[csNO3] = 0.0f;
+  q.WLitter_0 = 0.0f;
+  q.WDung_0 = 0.0f;
+  r.pdk->Nutrient().SetParams(q);
+  r.Start();
+  TNitrogenSupply s;
+  while (r.next <= r.last) {
+    const TDateTime d = r.next;
+    r.Morning();
+    if (c.fertilised && d >= EncodeDate(2001, 8, 1) && DecodeDate(d).day % 7 == 1) {
+      TCSArrayS fert{};
+      fert[csNO3] = 0.005f;
+      r.pdk->Nutrient().ApplyFert(fert);
+    }
+    r.Evening();
+    if (d < EncodeDate(2001, 9, 1)) continue;
+    const TEvPlant& p = r.pdk->Plant(1);
+    const float acquired = p.Nu_avail()[elN];  // uptake, remobilisation and fixation
+    s.fixed += p.Vars().Nfix;
+    s.acquired += acquired;
+    s.growth += p.Vars().dWsh[elC];
+    s.glfN += p.Vars().GLF_Nu[elN];
+    ++s.days;
+    if (acquired > 0.0f) {
+      s.minFixedShare = std::min(s.minFixedShare, p.Vars().Nfix / acquired);
+      s.maxFixedShare = std::max(s.maxFixedShare, p.Vars().Nfix / acquired);
+    }
+  }
+  s.glfN /= s.days;
+  return s;
+}
+
+TEST(PaddockNitrogen, ALegumeFixesWhenMineralNitrogenIsShortAndAGrassDoesNot) {
+  const TNitrogenSupply grassShort = GrowOnBareNitrogen({kRyegrass, false});
+  const TNitrogenSupply grassFed = GrowOnBareNitrogen({kRyegrass, true});
+  const TNitrogenSupply cloverShort = GrowOnBareNitrogen({kWhiteClover, false});
+  const TNitrogenSupply cloverFed = GrowOnBareNitrogen({kWhiteClover, true});
+  const float al_Nfix = TEvPlant(kWhiteClover, 0).Params().al_Nfix;
+  ASSERT_GT(al_Nfix, 0.0f);
+
+  // A grass never fixes: short of mineral N it grows N-limited, fed it grows unlimited.
+  EXPECT_EQ(grassShort.fixed, 0.0);
+  EXPECT_EQ(grassFed.fixed, 0.0);
+  EXPECT_LT(grassShort.glfN, 0.5);
+  EXPECT_GT(grassFed.glfN, 0.99);
+  EXPECT_GT(grassFed.growth, 5.0 * grassShort.growth);
+
+  // A legume fed mineral N fixes only its minimum share of the demand; short of it, fixation
+  // makes up what the soil does not supply, and the legume grows as well as when fed.
+  EXPECT_NEAR(cloverFed.minFixedShare, al_Nfix, 1e-4f);
+  EXPECT_NEAR(cloverFed.maxFixedShare, al_Nfix, 1e-4f);
+  EXPECT_GT(cloverShort.minFixedShare, 3.0f * al_Nfix);
+  EXPECT_GT(cloverShort.fixed, 3.0 * cloverFed.fixed);
+  EXPECT_GT(cloverShort.growth, 0.8 * cloverFed.growth);
+}
 
 }  // namespace
 }  // namespace veldra
