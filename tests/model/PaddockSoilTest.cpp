@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PaddockTestKit.hpp"
 #include "climate/SiloFile.hpp"
@@ -83,13 +84,11 @@ std::unique_ptr<TClimate> Dalby() {
 enum class TCutting { None, Removed, Returned };
 
 // One paddock of ryegrass and white clover on a built-in soil with the "*Medium OM" nutrient
-// set, every soil component on, stepped by the driver through the Dalby record (1984-2000).
-// Cutting: monthly to the default residual, the cuttings removed or returned as litter, or
-// never (cut by date with no dates).
-struct DalbyFarm {
-  explicit DalbyFarm(int waterType, TCutting cutting = TCutting::Removed) {
-    ok = ReadSILOFile(sim->Climate(), kDalby) != kSiloFailed;
-    sim->SetDates({sim->Climate().Dates().dt_start, sim->Climate().Dates().dt_end});
+// set, every soil component on, stepped by the driver through the Dalby record (1984-2000) or
+// a synthetic one. Cutting: monthly to the default residual, the cuttings removed or returned
+// as litter, or never (cut by date with no dates).
+struct SoilFarm {
+  explicit SoilFarm(int waterType, TCutting cutting = TCutting::Removed) {
     for (int k = 2; k <= kMaxPaddocks; ++k) sim->SetImplementPaddock(k, false);
     sim->SetManOption(0);
     TSP_CutParams c = sim->SP_CutParams();
@@ -104,12 +103,31 @@ struct DalbyFarm {
     SetSoil(p, waterType, kMediumOM);
     sim->SetVDOptions(TVDOptions{});
   }
+  bool LoadDalby() {
+    if (ReadSILOFile(sim->Climate(), kDalby) == kSiloFailed) return false;
+    sim->SetDates({sim->Climate().Dates().dt_start, sim->Climate().Dates().dt_end});
+    return true;
+  }
+  void LoadSeasonal(TDateTime first, TDateTime last) {
+    testing::FillSeasonalClimate(sim->Climate(), first, last);
+    sim->SetDates({first, last});
+  }
   // Irrigation strategy 1 on its defaults: 50 mm when the rainfall deficit passes 25 mm,
   // November to April.
   void Irrigate() {
     TIrrigParams i = sim->Irrigation(1).Params();
     i.Implement = true;
     sim->Irrigation(1).SetParams(i);
+  }
+  // Fertiliser strategy 1 applies the amounts (kg N/m2) on 1 September.
+  void FertiliseOnFirstSeptember(float NO3, float NH4) {
+    TFertParams f = sim->Fertilizer(1).Params();
+    f.Implement = true;
+    f.FertOption = 5;
+    f.App_dy = 1;
+    f.App_mn = 9;
+    f.Amount = TCSArrayS{NO3, NH4, 0.0f, 0.0f, 0.0f};
+    sim->Fertilizer(1).SetParams(f);
   }
   // Runs the record, calling check after every day.
   void Run(const std::function<void(TDateTime)>& check) {
@@ -125,7 +143,6 @@ struct DalbyFarm {
   TEvPaddock& Pdk() { return sim->Paddock(1); }
 
   std::unique_ptr<TEvsim> sim = std::make_unique<TEvsim>(kModelMilvane);
-  bool ok = false;
 };
 
 // ---- Soil water, roots and uptake ------------------------------------------------------------
@@ -174,8 +191,8 @@ TEST_P(DalbySoil, WaterBooksCloseEveryDayUnderAGrowingPastureWithAndWithoutIrrig
   TWaterRunTotals totals[2];
   for (bool irrigated : {false, true}) {
     SCOPED_TRACE(irrigated ? "irrigated" : "dryland");
-    DalbyFarm farm(GetParam());
-    ASSERT_TRUE(farm.ok);
+    SoilFarm farm(GetParam());
+    ASSERT_TRUE(farm.LoadDalby());
     if (irrigated) farm.Irrigate();
     TWaterRunTotals& t = totals[irrigated];
     bool failed = false;
@@ -493,6 +510,270 @@ TEST(PaddockNitrogen, ALegumeFixesWhenMineralNitrogenIsShortAndAGrassDoesNot) {
   EXPECT_GT(cloverShort.minFixedShare, 3.0f * al_Nfix);
   EXPECT_GT(cloverShort.fixed, 3.0 * cloverFed.fixed);
   EXPECT_GT(cloverShort.growth, 0.8 * cloverFed.growth);
+}
+
+// No organic or mineral amount of the soil, and no plant pool, is ever negative.
+::testing::AssertionResult AmountsNonNegative(const TEvPaddock& p) {
+  const TNuVars& n = p.Nutrient().Vars();
+  const int N = p.NoSoilLayers();
+  for (int el : {elC, elN}) {
+    if (!(n.WLitter[el] >= 0.0f && n.WDung[el] >= 0.0f)) return ::testing::AssertionFailure() << "litter or dung";
+    for (int pool = 0; pool < kNoOMPools; ++pool)
+      for (int L = 1; L <= N; ++L)
+        if (!(n.WOrg[pool][el][L] >= 0.0f))
+          return ::testing::AssertionFailure() << "pool " << pool << " element " << el << " layer " << L;
+    for (int ps : {1, 2}) {
+      const TPlantVars& v = p.Plant(ps).Vars();
+      if (!(v.Wshoot[el] >= 0.0f && v.Wroot[el] >= 0.0f)) return ::testing::AssertionFailure() << "plant " << ps;
+    }
+  }
+  for (int b = 0; b < kNoPatchClasses; ++b)
+    for (int cs : {csNO3, csNH4})
+      for (int L = 1; L <= N; ++L)
+        if (!(n.WInorg[b][cs][L] >= 0.0f))
+          return ::testing::AssertionFailure() << "mineral class " << b << " species " << cs << " layer " << L;
+  return ::testing::AssertionSuccess();
+}
+
+struct TRegime {
+  const char* name;
+  TCutting cutting;
+  bool fire;  // every year on 1 March
+};
+
+class DalbyBooks : public ::testing::TestWithParam<TRegime> {};
+
+// The paddock's carbon and nitrogen books close on every 31 December. The balance is kept in
+// double; what remains is the rounding of the plants' float pools (about 1e-9 kg/m2 a day,
+// some 1e-7 over a year), below one float step of the soil's own stores (about 12 kg C/m2,
+// step 1e-6; about 0.9 kg N/m2, step 6e-8).
+TEST_P(DalbyBooks, AnnualCarbonAndNitrogenBooksCloseAndNoAmountGoesNegative) {
+  const TRegime& regime = GetParam();
+  SoilFarm farm(kMediumSoil, regime.cutting);
+  ASSERT_TRUE(farm.LoadDalby());
+  if (regime.fire) {
+    TFireParams f = farm.sim->FireParams();
+    f.ImplementFire = true;
+    f.FireFreq = 1;
+    farm.sim->SetFireParams(f);
+  }
+  int years = 0, fires = 0, nLimitedDays = 0;
+  double uptake = 0.0, litterIn = 0.0, rootsIn = 0.0, cutYield = 0.0;
+  bool failed = false;
+  farm.Run([&](TDateTime d) {
+    if (failed) return;
+    const TEvPaddock& p = farm.Pdk();
+    const auto sound = AmountsNonNegative(p);
+    if (!sound) {
+      ADD_FAILURE() << sound.message() << " negative on " << Day(d);
+      failed = true;
+    }
+    const TNuVars& n = p.Nutrient().Vars();
+    for (int ps : {1, 2}) uptake += p.Plant(ps).Vars().Nu_up_tot[csNO3] + p.Plant(ps).Vars().Nu_up_tot[csNH4];
+    nLimitedDays += p.Vars().GLF_nu[1][elN] < 0.9f ? 1 : 0;
+    litterIn += n.Wsh_in[elC];
+    for (int L = 1; L <= p.NoSoilLayers(); ++L) rootsIn += n.Wr_in[elC][L];
+    cutYield += p.CutYield()[elC];
+    fires += farm.sim->FireToday() ? 1 : 0;
+    const TDecodedDate x = DecodeDate(d);
+    if (x.month == 12 && x.day == 31) {
+      ++years;
+      const TPaddockBalVars& b = p.BalVars();
+      EXPECT_NEAR(b.Balance[elC], 0.0f, 2e-7f) << x.year;
+      EXPECT_NEAR(b.Balance[elN], 0.0f, 1e-7f) << x.year;
+      EXPECT_GT(b.TotInputs_plant[elC], 0.0f);
+      EXPECT_GT(b.TotInputs_soil[elN], 0.0f);
+    }
+  });
+  EXPECT_EQ(years, 17);
+  EXPECT_EQ(fires, regime.fire ? 17 : 0);
+  // The plants live on mineral N and are at times short of it; litter and dead roots feed the
+  // soil's pools.
+  EXPECT_GT(uptake, 0.0);
+  EXPECT_GT(nLimitedDays, 30);
+  EXPECT_GT(litterIn, 0.0);
+  EXPECT_GT(rootsIn, 0.0);
+  EXPECT_EQ(cutYield > 0.0, regime.cutting == TCutting::Removed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Regimes, DalbyBooks,
+                         ::testing::Values(TRegime{"Uncut", TCutting::None, false},
+                                           TRegime{"CutAndRemoved", TCutting::Removed, false},
+                                           TRegime{"CutAndReturned", TCutting::Returned, false},
+                                           TRegime{"UncutBurntEveryYear", TCutting::None, true}),
+                         [](const ::testing::TestParamInfo<TRegime>& r) { return std::string(r.param.name); });
+
+// ---- Events on a paddock with its soil ------------------------------------------------------
+
+// Sixty days of growth, then the sixty-first day run up to its evening's books.
+SoilPaddock GrownPaddock() {
+  SoilPaddock r(EncodeDate(2001, 1, 1), EncodeDate(2001, 3, 31));
+  r.Start();
+  r.RunTo(EncodeDate(2001, 3, 1));
+  r.Morning();
+  r.pdk->RunOneDay();
+  return r;
+}
+
+TEST(PaddockEvents, CuttingsReturnedAsLitterReachTheSoilsLitter) {
+  for (bool return2litter : {true, false}) {
+    SCOPED_TRACE(return2litter ? "returned" : "removed");
+    SoilPaddock r = GrownPaddock();
+    const TElArrayS shoot = r.pdk->Vars().Wtot[0], litter = r.pdk->Nutrient().Vars().WLitter;
+    r.pdk->Cut(0.5f * shoot[elC], return2litter);
+    const TElArrayS& after = r.pdk->Vars().Wtot[0];
+    const TElArrayS& litterAfter = r.pdk->Nutrient().Vars().WLitter;
+    for (int el : {elC, elN}) {
+      const float cut = shoot[el] - after[el];
+      ASSERT_GT(cut, 0.0f) << el;
+      if (return2litter) {
+        EXPECT_EQ(r.pdk->CutYield()[el], 0.0f) << el;
+        EXPECT_NEAR(litterAfter[el] - litter[el], cut, 1e-6f * shoot[el]) << el;
+      } else {
+        EXPECT_NEAR(r.pdk->CutYield()[el], cut, 1e-6f * shoot[el]) << el;
+        EXPECT_EQ(litterAfter[el], litter[el]) << el;
+      }
+    }
+    // The soil books the returned material as an input of the day.
+    r.pdk->CalcMassBalance();
+    EXPECT_NEAR(r.pdk->Nutrient().Vars().Balance[elC], 0.0f, 1e-9f);
+    EXPECT_NEAR(r.pdk->Nutrient().Vars().Balance[elN], 0.0f, 1e-9f);
+  }
+}
+
+// The fire burns the same fraction of the standing shoot and of the litter; both leave the
+// paddock's books as outputs, the ash it keeps as an input.
+TEST(PaddockEvents, AFireBurnsItsFractionOfShootAndLitter) {
+  for (float eps : {0.3f, 0.8f, 1.0f}) {
+    SCOPED_TRACE(eps);
+    SoilPaddock r = GrownPaddock();
+    const float shoot = r.pdk->Vars().Wtot[0][elC];
+    const TElArrayS litter = r.pdk->Nutrient().Vars().WLitter;
+    TFireParams f;
+    f.eps_fire = eps;
+    r.pdk->Burn(f);
+    EXPECT_NEAR(r.pdk->Vars().Wtot[0][elC], (1.0f - eps) * shoot, 1e-6f * shoot);
+    const TElArrayS& left = r.pdk->Nutrient().Vars().WLitter;
+    EXPECT_FLOAT_EQ(left[elC], (1.0f - eps) * litter[elC]);
+    EXPECT_FLOAT_EQ(left[elN], (1.0f - eps) * litter[elN]);
+    const float burntC = eps * (shoot + litter[elC]);
+    EXPECT_NEAR(r.pdk->BalVars().Fire_COx, f.be_COx * burntC, 1e-6f * burntC);
+    r.pdk->CalcMassBalance();
+    EXPECT_NEAR(r.pdk->Nutrient().Vars().Balance[elC], 0.0f, 1e-9f);
+    EXPECT_NEAR(r.pdk->Nutrient().Vars().Balance[elN], 0.0f, 1e-9f);
+    for (int ps : {1, 2}) EXPECT_NEAR(r.pdk->Plant(ps).Vars().Balance[elC], 0.0f, 1e-7f);
+  }
+}
+
+// The nitrogen in rain enters the soil on the day the rain falls.
+TEST(PaddockNitrogen, RainNitrogenArrivesWithTheDaysRain) {
+  SoilPaddock r(EncodeDate(2001, 1, 1), EncodeDate(2001, 3, 31));
+  const TDateTime wet = EncodeDate(2001, 2, 10);
+  r.SetRain(wet - 1.0, 0.0f);
+  r.SetRain(wet, 30.0f);
+  r.SetRain(wet + 1.0, 0.0f);
+  r.Start();
+  r.RunTo(wet - 1.0);
+  const float coeff = r.pdk->Nutrient().Params().Atm_N_input_coeff;
+  const float NH4 = r.pdk->Nutrient().Vars().WInorg[1][csNH4][1];
+  r.Morning();
+  const TNuVars& n = r.pdk->Nutrient().Vars();
+  EXPECT_FLOAT_EQ(n.atm_N_input, coeff * 30.0f);
+  EXPECT_FLOAT_EQ(n.WInorg[1][csNH4][1], NH4 + coeff * 30.0f);
+  r.Evening();
+  r.Morning();
+  EXPECT_EQ(r.pdk->Nutrient().Vars().atm_N_input, 0.0f) << "a dry day brings none";
+}
+
+// ---- Amendments through the driver -------------------------------------------------------------
+
+TEST(FarmAmendments, FertiliserFromTheStrategyShowsInTheSoilTest) {
+  const float NO3 = 0.003f;  // 30 kg N/ha of nitrate
+  SoilFarm plain(kMediumSoil), fed(kMediumSoil);
+  for (SoilFarm* f : {&plain, &fed}) f->LoadSeasonal(EncodeDate(2001, 1, 1), EncodeDate(2001, 9, 3));
+  fed.FertiliseOnFirstSeptember(NO3, 0.0f);
+  float test[2][3] = {};  // soil test on 31 August, 1 and 3 September
+  int k = 0;
+  for (SoilFarm* f : {&plain, &fed}) {
+    f->Run([&](TDateTime d) {
+      const TNuVars& n = f->Pdk().Nutrient().Vars();
+      const int day = static_cast<int>(d - EncodeDate(2001, 8, 31));
+      if (day == 0 || day == 1 || day == 3) test[k][day == 3 ? 2 : day] = n.Inorg_ppm_test[1][elN];
+      if (day == 1) {
+        EXPECT_FLOAT_EQ(n.FertApp[elN], f == &fed ? NO3 : 0.0f);
+      }
+    });
+    ++k;
+  }
+  // Nitrate on the top layer: the test over the top 15 cm rises by its concentration there
+  // times the layer's share of the depth, less the little the plants take up that day.
+  const TSoilParams& sp = fed.Pdk().SoilParams();
+  const float rise = NO3 / sp.ppm2kgm2[1] * sp.dz[1] / fed.Pdk().Nutrient().Params().SoilTestDepth;
+  EXPECT_EQ(test[1][0], test[0][0]);
+  EXPECT_NEAR(test[1][1] - test[0][1], rise, 0.03f * rise);
+  EXPECT_GT(test[1][2] - test[0][2], 0.8f * rise);
+}
+
+TEST(FarmAmendments, UreaAloneIsSpreadOverTheThreeDaysAfterItsApplication) {
+  SoilFarm farm(kMediumSoil);
+  farm.LoadSeasonal(EncodeDate(2001, 8, 1), EncodeDate(2001, 9, 10));
+  farm.FertiliseOnFirstSeptember(0.0f, 0.003f);  // 30 kg N/ha of urea
+  const TDateTime d = EncodeDate(2001, 9, 1);
+  float applied[5] = {};  // kg N/ha on days d .. d+4
+  double total = 0.0;
+  farm.Run([&](TDateTime day) {
+    const float kgha = farm.Pdk().Nutrient().Vars().FertApp[elN] * 1e4f;
+    total += kgha;
+    if (day >= d && day <= d + 4.0) applied[static_cast<int>(day - d)] = kgha;
+  });
+  EXPECT_EQ(applied[0], 0.0f);
+  EXPECT_FLOAT_EQ(applied[1], 7.5f);
+  EXPECT_FLOAT_EQ(applied[2], 15.0f);
+  EXPECT_FLOAT_EQ(applied[3], 7.5f);
+  EXPECT_EQ(applied[4], 0.0f);
+  EXPECT_NEAR(total, 30.0, 1e-4);
+}
+
+TEST(FarmAmendments, ANitrificationInhibitorLowersNitrificationWhileActive) {
+  SoilFarm plain(kMediumSoil), inhibited(kMediumSoil);
+  for (SoilFarm* f : {&plain, &inhibited}) {
+    f->LoadSeasonal(EncodeDate(2001, 8, 1), EncodeDate(2001, 12, 31));
+    f->FertiliseOnFirstSeptember(0.0f, 0.003f);
+  }
+  TNitrInhibParams ni = inhibited.sim->NitrifInhib(1).Params();
+  ni.Implement = true;
+  ni.App_dy = 1;
+  ni.App_mn = 9;  // 60 days from 1 September, with the urea
+  inhibited.sim->NitrifInhib(1).SetParams(ni);
+  const TDateTime on = EncodeDate(2001, 9, 1), off = on + ni.NI_duration;
+  struct TTotals {
+    double N2O = 0.0, NH4 = 0.0, NO3 = 0.0;  // summed over the inhibitor's days
+    float inhibMin = 1.0f;
+  } t[2];
+  std::vector<double> before[2];
+  int k = 0;
+  for (SoilFarm* f : {&plain, &inhibited}) {
+    f->Run([&](TDateTime d) {
+      const TEvPaddock& p = f->Pdk();
+      const TNuVars& n = p.Nutrient().Vars();
+      if (d < on) before[k].push_back(n.SoilDeNitrN2O[0]);
+      if (d < on || d >= off) return;
+      t[k].N2O += n.SoilDeNitrN2O[0];
+      t[k].inhibMin = std::min(t[k].inhibMin, p.NI_inhib());
+      for (int L = 1; L <= p.NoSoilLayers(); ++L) {
+        t[k].NH4 += n.WInorg[0][csNH4][L];
+        t[k].NO3 += n.WInorg[0][csNO3][L];
+      }
+    });
+    ++k;
+  }
+  EXPECT_EQ(before[1], before[0]) << "nothing differs before the inhibitor goes on";
+  EXPECT_EQ(t[0].inhibMin, 1.0f);
+  EXPECT_FLOAT_EQ(t[1].inhibMin, ni.NI_init + 0.8f / 3600.0f);
+  // Less ammonium nitrified: less N2O from nitrification, ammonium kept, less nitrate made.
+  EXPECT_LT(t[1].N2O, 0.8 * t[0].N2O);
+  EXPECT_GT(t[1].NH4, 1.03 * t[0].NH4);
+  EXPECT_LT(t[1].NO3, 0.97 * t[0].NO3);
 }
 
 }  // namespace
