@@ -729,9 +729,9 @@ void TEvPaddock::CalcMassBalance() {
     for (int e = 0; e < elements; ++e) {
       const double W_end = PaddockTotal(e);
       b.W_end[e] = static_cast<float>(W_end);
-      b.Balance[e] = static_cast<float>((k.TotInputs_plant[e] - k.TotOutputs_plant[e]) +
-                                        (k.TotInputs_soil[e] - k.TotOutputs_soil[e]) +
-                                        (k.W_start[e] - W_end));
+      b.Balance[e] =
+          static_cast<float>((k.TotInputs_plant[e] - k.TotOutputs_plant[e]) +
+                             (k.TotInputs_soil[e] - k.TotOutputs_soil[e]) + (k.W_start[e] - W_end));
     }
   }
   const TNuVars& nu = FNutrient->Vars();

@@ -25,8 +25,8 @@ using testing::PaddockRun;
 const std::string kDalby = std::string(VELDRA_DATA_DIR) + "/climate/dalby_1984-2000_silo.txt";
 
 constexpr int kRyegrass = 7, kWhiteClover = 11;
-constexpr int kLightSoil = 1, kMediumSoil = 2;
-constexpr int kLowOM = 1, kMediumOM = 2;
+constexpr int kMediumSoil = 2;  // "*Medium"
+constexpr int kMediumOM = 2;    // "*Medium OM"
 
 std::string Day(TDateTime d) {
   const TDecodedDate x = DecodeDate(d);
@@ -55,12 +55,11 @@ struct SoilPaddock : PaddockRun {
     Options(true, true);
     SetSoil(*pdk, waterType, nutrientType);
   }
-  explicit SoilPaddock(std::unique_ptr<TClimate> loaded, int waterType = kMediumSoil)
-      : PaddockRun(std::move(loaded)) {
+  explicit SoilPaddock(std::unique_ptr<TClimate> loaded) : PaddockRun(std::move(loaded)) {
     Species(1, kRyegrass);
     Species(2, kWhiteClover);
     Options(true, true);
-    SetSoil(*pdk, waterType, kMediumOM);
+    SetSoil(*pdk, kMediumSoil, kMediumOM);
   }
   // Rain (mm) of one day; the record's hourly rain is derived again.
   void SetRain(TDateTime d, float mm) {
@@ -79,7 +78,7 @@ std::unique_ptr<TClimate> Dalby() {
   return climate;
 }
 
-// ---- A farm of one paddock under the driver, over the Dalby record --------------------------
+// ---- A farm of one paddock under the driver --------------------------------------------------
 
 enum class TCutting { None, Removed, Returned };
 
@@ -160,21 +159,25 @@ struct TWaterRunTotals {
   const TWaterVars& wv = w.Vars();
   const TWaterParams& wp = w.Params();
   const TPaddockVars& v = p.Vars();
-  if (!(std::fabs(wv.Balance) <= 1e-9f)) return ::testing::AssertionFailure() << "water balance " << wv.Balance;
+  if (!(std::fabs(wv.Balance) <= 1e-9f))
+    return ::testing::AssertionFailure() << "water balance " << wv.Balance;
   for (int L = 1; L <= p.NoSoilLayers(); ++L)
     if (!(wv.th[L] >= wp.th_ad[L] - 1e-6f && wv.th[L] <= wp.th_sat[L] + 1e-6f))
       return ::testing::AssertionFailure() << "layer " << L << " at " << wv.th[L];
   float drawn = 0.0f;
   for (int L = 1; L <= p.NoSoilLayers(); ++L) drawn += v.TranspL[L];
-  if (!(std::fabs(drawn - v.Transp) <= 1e-9f)) return ::testing::AssertionFailure() << "TranspL does not sum to Transp";
+  if (!(std::fabs(drawn - v.Transp) <= 1e-9f))
+    return ::testing::AssertionFailure() << "TranspL does not sum to Transp";
   if (!(wv.Transp <= v.Transp + 1e-9f))
-    return ::testing::AssertionFailure() << "the soil gave " << wv.Transp << " m, the plants drew " << v.Transp;
+    return ::testing::AssertionFailure()
+           << "the soil gave " << wv.Transp << " m, the plants drew " << v.Transp;
   if (v.WaterProfile != wv.TotalSoilWater || v.WaterTopLayer != wv.th[1] ||
       v.WaterRootZone != w.fnWater2Depth(v.RootDepth) || !(v.WaterRootZone < v.WaterProfile))
     return ::testing::AssertionFailure() << "water summary";
   const float depth = std::max(p.Plant(1).Vars().Wr_depth, p.Plant(2).Vars().Wr_depth);
   if (v.RootDepth != depth || !(v.RootDepth_zh > 0.0f && v.RootDepth_zh < v.RootDepth))
-    return ::testing::AssertionFailure() << "root depth " << v.RootDepth << ", half-way " << v.RootDepth_zh;
+    return ::testing::AssertionFailure()
+           << "root depth " << v.RootDepth << ", half-way " << v.RootDepth_zh;
   t.irrig += wv.Irrig;
   t.transpPlants += v.Transp;
   t.transpSoil += wv.Transp;
@@ -227,16 +230,14 @@ INSTANTIATE_TEST_SUITE_P(EveryNamedSoil, DalbySoil, ::testing::Values(0, 1, 2, 3
 // A record with a dry spring: no rain in September and October, then 40 mm on 1 November.
 struct DrySpring : SoilPaddock {
   DrySpring() : SoilPaddock(EncodeDate(2001, 1, 1), EncodeDate(2001, 12, 31)) {
-    for (TDateTime d = kSpellStart; d < kRain; d += 1.0) SetRain(d, 0.0f);
-    SetRain(kRain, 40.0f);
+    for (TDateTime d = spellStart; d < rain; d += 1.0) SetRain(d, 0.0f);
+    SetRain(rain, 40.0f);
   }
-  static constexpr TDateTime kSpellStart = 37135.0;  // 1 September 2001
-  static constexpr TDateTime kRain = 37196.0;        // 1 November 2001
+  const TDateTime spellStart = EncodeDate(2001, 9, 1);
+  const TDateTime rain = EncodeDate(2001, 11, 1);
 };
 
 TEST(PaddockWater, ADrySpellLowersGLFwaterAndGrowthAndRainRestoresThem) {
-  ASSERT_EQ(DrySpring::kSpellStart, EncodeDate(2001, 9, 1));
-  ASSERT_EQ(DrySpring::kRain, EncodeDate(2001, 11, 1));
   SoilPaddock usual(EncodeDate(2001, 1, 1), EncodeDate(2001, 12, 31));
   DrySpring dry;
   usual.Start();
@@ -253,15 +254,16 @@ TEST(PaddockWater, ADrySpellLowersGLFwaterAndGrowthAndRainRestoresThem) {
   for (TDateTime d = usual.first; d <= EncodeDate(2001, 11, 8); d += 1.0) {
     usual.Day();
     dry.Day();
-    if (d < DrySpring::kSpellStart) {
-      ASSERT_EQ(state(dry).growth, state(usual).growth) << "the records differ only from the spell on";
+    if (d < dry.spellStart) {
+      ASSERT_EQ(state(dry).growth, state(usual).growth)
+          << "the records differ only from the spell on";
       before = state(dry);
     }
-    if (d == DrySpring::kRain - 1.0) {
+    if (d == dry.rain - 1.0) {
       spellEnd = state(dry);
       usualSpellEnd = state(usual);
     }
-    if (d > DrySpring::kRain) weekAfterGLF += state(dry).glf / 7.0f;
+    if (d > dry.rain) weekAfterGLF += state(dry).glf / 7.0f;
   }
   weekAfter = state(dry);
   usualWeekAfter = state(usual);
@@ -299,7 +301,8 @@ TEST(PaddockWater, TheSoilGivesUpFromEachLayerWhatThePlantsDrewThere) {
   ASSERT_EQ(rootLayers, r.pdk->Plant(2).Lmx_Wr());
   int checked = 0;
   for (int L = 1; L <= r.pdk->NoSoilLayers(); ++L) {
-    const bool still = before.th[L] <= wp.th_fc[L] && (L == 1 || before.th[L - 1] <= wp.th_fc[L - 1]);
+    const bool still =
+        before.th[L] <= wp.th_fc[L] && (L == 1 || before.th[L - 1] <= wp.th_fc[L - 1]);
     if (!still) continue;
     ++checked;
     const float drawn = L <= rootLayers ? v.TranspL[L] : 0.0f;
@@ -326,7 +329,9 @@ TEST(PaddockWater, ASaturatedProfileDrainsTowardsFieldCapacity) {
   const TWaterParams& wp = w.Params();
   const int N = r.pdk->NoSoilLayers();
   const float rootDepth = r.pdk->Vars().RootDepth;
-  auto excess = [&](int L) { return (w.Vars().th[L] - wp.th_fc[L]) / (wp.th_sat[L] - wp.th_fc[L]); };
+  auto excess = [&](int L) {
+    return (w.Vars().th[L] - wp.th_fc[L]) / (wp.th_sat[L] - wp.th_fc[L]);
+  };
   for (int L = 1; L <= N; ++L) ASSERT_FLOAT_EQ(excess(L), 1.0f) << L;
   float drainage = 1.0f;
   while (r.next <= r.last) {
@@ -420,13 +425,15 @@ TEST(PaddockSolutes, WhatLeavesTheLayersIsLeachedOrRunOff) {
         }
         const double lost = static_cast<double>(moved.Nu_leach[b][cs]) + moved.Nu_runoff[b][cs];
         // The layers' float amounts round at about 1e-10 kg/m2 each.
-        ASSERT_NEAR(held - now, lost, 2e-9) << "class " << b << ", species " << cs << " on " << Day(d);
+        ASSERT_NEAR(held - now, lost, 2e-9)
+            << "class " << b << ", species " << cs << " on " << Day(d);
         if (b == 1) {
           leached += moved.Nu_leach[b][cs];
           ranOff += moved.Nu_runoff[b][cs];
         }
       }
-    // The nutrient component took back what moved and booked what left.
+    // The nutrient component took back what moved and booked what left (its books close to
+    // a fraction of one float step of a topsoil organic N pool, 7e-9 kg/m2).
     ASSERT_LE(std::fabs(r.pdk->Nutrient().Vars().Balance[elN]), 1e-8f) << Day(d);
   }
   EXPECT_GT(leached, 1e-4);
@@ -438,20 +445,15 @@ TEST(PaddockSolutes, WhatLeavesTheLayersIsLeachedOrRunOff) {
 // One species alone on a soil with no mineral nitrogen and no organic matter to release any,
 // from August on given 50 kg N/ha of nitrate a week or nothing. Its nitrogen supply is looked
 // at over September and October.
-struct NitrogenCase {
-  int species;
-  bool fertilised;
-};
-
 struct TNitrogenSupply {
   double fixed = 0.0, acquired = 0.0, growth = 0.0, glfN = 0.0;
   float minFixedShare = 1.0f, maxFixedShare = 0.0f;
   int days = 0;
 };
 
-TNitrogenSupply GrowOnBareNitrogen(const NitrogenCase& c) {
+TNitrogenSupply GrowOnBareNitrogen(int species, bool fertilised) {
   PaddockRun r(EncodeDate(2001, 1, 1), EncodeDate(2001, 10, 31));
-  r.Species(1, c.species);
+  r.Species(1, species);
   r.Options(true, true);
   SetSoil(*r.pdk, kMediumSoil, 0);  // "System": no fast or slow organic matter
   TNuParams q = r.pdk->Nutrient().Params();
@@ -465,7 +467,7 @@ TNitrogenSupply GrowOnBareNitrogen(const NitrogenCase& c) {
   while (r.next <= r.last) {
     const TDateTime d = r.next;
     r.Morning();
-    if (c.fertilised && d >= EncodeDate(2001, 8, 1) && DecodeDate(d).day % 7 == 1) {
+    if (fertilised && d >= EncodeDate(2001, 8, 1) && DecodeDate(d).day % 7 == 1) {
       TCSArrayS fert{};
       fert[csNO3] = 0.005f;
       r.pdk->Nutrient().ApplyFert(fert);
@@ -489,10 +491,10 @@ TNitrogenSupply GrowOnBareNitrogen(const NitrogenCase& c) {
 }
 
 TEST(PaddockNitrogen, ALegumeFixesWhenMineralNitrogenIsShortAndAGrassDoesNot) {
-  const TNitrogenSupply grassShort = GrowOnBareNitrogen({kRyegrass, false});
-  const TNitrogenSupply grassFed = GrowOnBareNitrogen({kRyegrass, true});
-  const TNitrogenSupply cloverShort = GrowOnBareNitrogen({kWhiteClover, false});
-  const TNitrogenSupply cloverFed = GrowOnBareNitrogen({kWhiteClover, true});
+  const TNitrogenSupply grassShort = GrowOnBareNitrogen(kRyegrass, false);
+  const TNitrogenSupply grassFed = GrowOnBareNitrogen(kRyegrass, true);
+  const TNitrogenSupply cloverShort = GrowOnBareNitrogen(kWhiteClover, false);
+  const TNitrogenSupply cloverFed = GrowOnBareNitrogen(kWhiteClover, true);
   const float al_Nfix = TEvPlant(kWhiteClover, 0).Params().al_Nfix;
   ASSERT_GT(al_Nfix, 0.0f);
 
@@ -517,21 +519,25 @@ TEST(PaddockNitrogen, ALegumeFixesWhenMineralNitrogenIsShortAndAGrassDoesNot) {
   const TNuVars& n = p.Nutrient().Vars();
   const int N = p.NoSoilLayers();
   for (int el : {elC, elN}) {
-    if (!(n.WLitter[el] >= 0.0f && n.WDung[el] >= 0.0f)) return ::testing::AssertionFailure() << "litter or dung";
+    if (!(n.WLitter[el] >= 0.0f && n.WDung[el] >= 0.0f))
+      return ::testing::AssertionFailure() << "litter or dung";
     for (int pool = 0; pool < kNoOMPools; ++pool)
       for (int L = 1; L <= N; ++L)
         if (!(n.WOrg[pool][el][L] >= 0.0f))
-          return ::testing::AssertionFailure() << "pool " << pool << " element " << el << " layer " << L;
+          return ::testing::AssertionFailure()
+                 << "pool " << pool << " element " << el << " layer " << L;
     for (int ps : {1, 2}) {
       const TPlantVars& v = p.Plant(ps).Vars();
-      if (!(v.Wshoot[el] >= 0.0f && v.Wroot[el] >= 0.0f)) return ::testing::AssertionFailure() << "plant " << ps;
+      if (!(v.Wshoot[el] >= 0.0f && v.Wroot[el] >= 0.0f))
+        return ::testing::AssertionFailure() << "plant " << ps;
     }
   }
   for (int b = 0; b < kNoPatchClasses; ++b)
     for (int cs : {csNO3, csNH4})
       for (int L = 1; L <= N; ++L)
         if (!(n.WInorg[b][cs][L] >= 0.0f))
-          return ::testing::AssertionFailure() << "mineral class " << b << " species " << cs << " layer " << L;
+          return ::testing::AssertionFailure()
+                 << "mineral class " << b << " species " << cs << " layer " << L;
   return ::testing::AssertionSuccess();
 }
 
@@ -569,7 +575,8 @@ TEST_P(DalbyBooks, AnnualCarbonAndNitrogenBooksCloseAndNoAmountGoesNegative) {
       failed = true;
     }
     const TNuVars& n = p.Nutrient().Vars();
-    for (int ps : {1, 2}) uptake += p.Plant(ps).Vars().Nu_up_tot[csNO3] + p.Plant(ps).Vars().Nu_up_tot[csNH4];
+    for (int ps : {1, 2})
+      uptake += p.Plant(ps).Vars().Nu_up_tot[csNO3] + p.Plant(ps).Vars().Nu_up_tot[csNH4];
     nLimitedDays += p.Vars().GLF_nu[1][elN] < 0.9f ? 1 : 0;
     litterIn += n.Wsh_in[elC];
     for (int L = 1; L <= p.NoSoilLayers(); ++L) rootsIn += n.Wr_in[elC][L];
@@ -601,7 +608,9 @@ INSTANTIATE_TEST_SUITE_P(Regimes, DalbyBooks,
                                            TRegime{"CutAndRemoved", TCutting::Removed, false},
                                            TRegime{"CutAndReturned", TCutting::Returned, false},
                                            TRegime{"UncutBurntEveryYear", TCutting::None, true}),
-                         [](const ::testing::TestParamInfo<TRegime>& r) { return std::string(r.param.name); });
+                         [](const ::testing::TestParamInfo<TRegime>& r) {
+                           return std::string(r.param.name);
+                         });
 
 // ---- Events on a paddock with its soil ------------------------------------------------------
 
@@ -690,7 +699,8 @@ TEST(PaddockNitrogen, RainNitrogenArrivesWithTheDaysRain) {
 TEST(FarmAmendments, FertiliserFromTheStrategyShowsInTheSoilTest) {
   const float NO3 = 0.003f;  // 30 kg N/ha of nitrate
   SoilFarm plain(kMediumSoil), fed(kMediumSoil);
-  for (SoilFarm* f : {&plain, &fed}) f->LoadSeasonal(EncodeDate(2001, 1, 1), EncodeDate(2001, 9, 3));
+  for (SoilFarm* f : {&plain, &fed})
+    f->LoadSeasonal(EncodeDate(2001, 1, 1), EncodeDate(2001, 9, 3));
   fed.FertiliseOnFirstSeptember(NO3, 0.0f);
   float test[2][3] = {};  // soil test on 31 August, 1 and 3 September
   int k = 0;
