@@ -786,5 +786,38 @@ TEST(FarmAmendments, ANitrificationInhibitorLowersNitrificationWhileActive) {
   EXPECT_LT(t[1].NO3, 0.97 * t[0].NO3);
 }
 
+// Excreta of a herd returned to the paddock on the first three days of every month: urine
+// patches form and shrink, and the year's carbon and nitrogen books still close.
+TEST(PaddockNitrogen, ExcretaAndUrinePatchesKeepTheYearsBooksClosed) {
+  SoilPaddock r(EncodeDate(2001, 1, 1), EncodeDate(2001, 12, 31));
+  r.Start();
+  TNuAnimalInputs herd;
+  herd.an_ha = 20.0f;
+  herd.anDung_in = {2.0f, 0.1f, 0.0f, 0.0f, 0.0f};  // kg per head and day
+  herd.anUrine_in = {0.05f, 0.3f, 0.0f, 0.0f, 0.0f};
+  herd.anUrine_area = 0.4f;  // m2 per urination
+  herd.anUrine_events = 10.0f;
+  float patchArea = 0.0f;
+  double urineN = 0.0;
+  bool patchRicher = true;
+  while (r.next <= r.last) {
+    const bool herdDay = DecodeDate(r.next).day <= 3;
+    r.Morning();
+    if (herdDay) r.pdk->SetAnimalInputs(herd);
+    r.Evening();
+    const TNuVars& n = r.pdk->Nutrient().Vars();
+    ASSERT_TRUE(AmountsNonNegative(*r.pdk)) << Day(r.next - 1.0);
+    urineN += n.Urine_in[elN];
+    patchArea = std::max(patchArea, n.fa_patch);
+    if (herdDay) patchRicher = patchRicher && n.WInorg[2][csNH4][1] > n.WInorg[1][csNH4][1];
+  }
+  EXPECT_GT(urineN, 0.0);
+  EXPECT_GT(patchArea, 0.01f);
+  EXPECT_TRUE(patchRicher) << "urine concentrates in the patches";
+  const TPaddockBalVars& b = r.pdk->BalVars();
+  EXPECT_NEAR(b.Balance[elC], 0.0f, 2e-7f);
+  EXPECT_NEAR(b.Balance[elN], 0.0f, 1e-7f);
+}
+
 }  // namespace
 }  // namespace veldra
