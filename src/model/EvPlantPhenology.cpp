@@ -169,21 +169,20 @@ bool TEvPlant::TopLayerMoistForGermination() const {
 void TEvPlant::CalcPhenologyAnnualPasture() {
   const TPlantParams& p = FParams;
   TPlantVars& v = FVars;
-  // The day's calendar events are taken in the order of the life cycle from the present
-  // phase, so events that fall on the same day all happen and none is lost (maturity on the
-  // emergence day closes the old season before the new one starts).
-  const int first = FPhase == 2 ? 1 : FPhase == 3 ? 2 : 0;
-  for (int k = 0; k < 3; ++k) {
-    switch ((first + k) % 3) {
-      case 0:
-        if (IsCalendarDay(p.dy_emergence, p.mn_emergence, FToday)) DoEmergence();
-        break;
-      case 1:
-        if (IsCalendarDay(p.dy_anthesis, p.mn_anthesis, FToday)) DoAnthesis();
-        break;
-      default:
-        if (IsCalendarDay(p.dy_maturity, p.mn_maturity, FToday)) DoMaturity();
-        break;
+  // The calendar moves the sward round its cycle: emergence (from waiting, or from last
+  // season's maturity), anthesis, maturity. Events that fall on the same day follow each
+  // other in that order, so none is lost (maturity on the emergence day closes the old
+  // season and opens the new one).
+  for (int step = 0; step < 3; ++step) {
+    if (FPhase == 2) {
+      if (!IsCalendarDay(p.dy_anthesis, p.mn_anthesis, FToday)) break;
+      DoAnthesis();
+    } else if (FPhase == 3) {
+      if (!IsCalendarDay(p.dy_maturity, p.mn_maturity, FToday)) break;
+      DoMaturity();
+    } else {
+      if (!IsCalendarDay(p.dy_emergence, p.mn_emergence, FToday)) break;
+      DoEmergence();
     }
   }
 
