@@ -191,7 +191,8 @@ void TEvPlant::CalcPhenologyAnnualPasture() {
     FfVeg = std::min(1.0f, StageFraction(static_cast<float>(Fveg_day_count),
                                          static_cast<float>(p.days2anthesis)));
     if (Fveg_day_count <= kRootingDays) {
-      v.Wr_depth = kRootDepthStart + (p.Wr_depth_mx - kRootDepthStart) * RootingRamp(Fveg_day_count);
+      v.Wr_depth =
+          kRootDepthStart + (p.Wr_depth_mx - kRootDepthStart) * RootingRamp(Fveg_day_count);
       FLmx_Wr = RootLayer(v.Wr_depth);
       SetRootDistnArray();
     }

@@ -33,7 +33,7 @@ TEST(CutWithGrain, TakesTheGrainOnceAndLeavesTheResidual) {
     bool proRata;
     float residual;  // as a fraction of the leaf and sheath
   };
-  const Case cases[] = {{true, 0.0f}, {true, 0.4f}, {true, 1.0f},
+  const Case cases[] = {{true, 0.0f},  {true, 0.4f},  {true, 1.0f},
                         {false, 0.0f}, {false, 0.4f}, {false, 1.0f}};
   for (const Case& c : cases) {
     PlantDay d(kSpringWheat, 1, false, true);
@@ -133,9 +133,8 @@ TEST(Grazing, RemovesOnlyWhatItIsAskedTo) {
     Pool pool;
     float fraction;  // of the pool
   };
-  const Case cases[] = {{LiveLeaf, 0.3f},   {LiveSheath, 0.6f}, {DeadLeaf, 0.5f},
-                        {DeadSheath, 0.2f}, {LiveLeaf, 2.0f},   {DeadSheath, 5.0f},
-                        {LiveLeaf, -0.3f}};
+  const Case cases[] = {{LiveLeaf, 0.3f}, {LiveSheath, 0.6f}, {DeadLeaf, 0.5f}, {DeadSheath, 0.2f},
+                        {LiveLeaf, 2.0f}, {DeadSheath, 5.0f}, {LiveLeaf, -0.3f}};
   for (const Case& c : cases) {
     PlantDay d(7, 0, false, true);
     for (int i = 0; i < 20; ++i) d.Day();
@@ -143,10 +142,14 @@ TEST(Grazing, RemovesOnlyWhatItIsAskedTo) {
     const TPlantVars before = d.p.Vars();
     auto pool = [c](const TPlantVars& v, int e) {
       switch (c.pool) {
-        case LiveLeaf: return v.Wleaf_live[e];
-        case LiveSheath: return v.Wsheath_live[e];
-        case DeadLeaf: return v.Wleaf_dead[e];
-        default: return v.Wsheath_dead[e];
+        case LiveLeaf:
+          return v.Wleaf_live[e];
+        case LiveSheath:
+          return v.Wsheath_live[e];
+        case DeadLeaf:
+          return v.Wleaf_dead[e];
+        default:
+          return v.Wsheath_dead[e];
       }
     };
     TPlantGraze g;

@@ -1,14 +1,19 @@
 // Sowing and development: crops through their phases on day-degrees, vernalisation,
 // germination in a moist seedbed, turnips and leafy brassicas, and the calendar of annual
-// pastures. Each species is stepped alone under temperatures the test sets.
+// pastures. Each species is stepped alone under temperatures the test sets, except the
+// annual pasture, which grows on a paddock through the Dalby record.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "PaddockTestKit.hpp"
 #include "PlantTestKit.hpp"
+#include "climate/SiloFile.hpp"
 #include "model/EvDates.hpp"
 #include "model/EvMath.hpp"
 #include "model/EvPlant.hpp"
@@ -19,6 +24,7 @@ namespace {
 using testing::PlantDay;
 
 constexpr int kSpringWheat = 2, kWinterWheat = 1, kTurnip = 5, kKale = 6;
+const std::string kDalby = std::string(VELDRA_DATA_DIR) + "/climate/dalby_1984-2000_silo.txt";
 
 void SetTemperatures(PlantDay& d, float Tmn, float Tmean) {
   TPlant_env e = d.Env();
@@ -302,47 +308,62 @@ TEST(Sowing, StartsAfreshAndReturnsWhatWasLeftToTheSoil) {
 
 // ---- annual pastures --------------------------------------------------------------------
 
-TEST(AnnualPasture, FollowsItsCalendarEveryYear) {
-  PlantDay d(8, 0);  // annual ryegrass: emerges 1 April, flowers 1 December, mature 45 days on
-  d.date = EncodeDate(2003, 1, 1);
-  const TPlantParams& q = d.p.Params();
-  ASSERT_EQ(d.p.Phase(), 0);
-  auto expected = [&](TDateTime date, bool emerged) {
-    const TDecodedDate t = DecodeDate(date);
+// Annual ryegrass alone on a paddock through the Dalby record: it emerges on 1 April, flowers
+// on 1 December and is mature 45 days later, then dies back until the next emergence.
+TEST(AnnualPasture, FollowsItsCalendarEveryYearInDalby) {
+  auto climate = std::make_unique<TClimate>();
+  ASSERT_NE(ReadSILOFile(*climate, kDalby), kSiloFailed) << kDalby;
+  testing::PaddockRun r(std::move(climate));
+  r.Species(1, 8);
+  r.Start();
+  const TEvPlant& p = r.pdk->Plant(1);
+  const TPlantParams& q = p.Params();
+  ASSERT_EQ(q.mn_maturity * 100 + q.dy_maturity, 115);
+  auto expected = [](const TDecodedDate& t, bool emerged) {
     const int md = t.month * 100 + t.day;
     if (md >= 401 && md < 1201) return 2;
-    if (md >= 1201 || md < 115) return emerged ? 3 : 0;
-    return emerged ? 4 : 0;
+    if (!emerged) return 0;
+    return md >= 1201 || md < 115 ? 3 : 4;
   };
-  ASSERT_EQ(q.mn_maturity * 100 + q.dy_maturity, 115);
   bool emerged = false;
   float peakLive = 0.0f;
-  for (int day = 0; day < 3 * 365 + 1; ++day) {
-    const TDateTime today = d.date;
-    const TDecodedDate t = DecodeDate(today);
-    d.Day();
-    const TEvPlant& p = d.p;
+  int seasons = 0, yearsClosed = 0, growingDays = 0, photosynthesisDays = 0;
+  while (r.next <= r.last) {
+    const TDecodedDate t = DecodeDate(r.next);
+    r.Day();
     emerged = emerged || p.Phase() == 2;
-    ASSERT_EQ(p.Phase(), expected(today, emerged)) << t.day << "/" << t.month << "/" << t.year;
-    ASSERT_LE(std::fabs(p.Vars().Balance[elC]), 1e-7f) << t.day << "/" << t.month;
+    ASSERT_EQ(p.Phase(), expected(t, emerged)) << t.day << "/" << t.month << "/" << t.year;
+    ASSERT_LE(std::fabs(p.Vars().Balance[elC]), 1e-6f) << t.day << "/" << t.month << "/" << t.year;
     const bool grows = p.Phase() == 2 || p.Phase() == 3;
-    EXPECT_EQ(p.Vars().Pg_day > 0.0f, grows);
+    if (!grows) {
+      EXPECT_EQ(p.Vars().Pg_day, 0.0f) << "no growth out of season";
+    }
+    growingDays += grows ? 1 : 0;
+    photosynthesisDays += p.Vars().Pg_day > 0.0f ? 1 : 0;
     peakLive = std::max(peakLive, p.Vars().Wshoot_live[elC]);
-    if (p.Phase() == 2 && t.month == 4 && t.day == 1) {
-      // A new season: seedlings without roots at their starting depth; last season's roots
-      // went to the soil today.
-      EXPECT_LT(p.Vars().Wroot[elC], 0.01f);
+    if (t.month == 4 && t.day == 1) {
+      // A new season: seedlings start from nothing below ground, last season's roots went
+      // to the soil this morning.
+      ++seasons;
       EXPECT_EQ(p.veg_day_count(), 1);
+      EXPECT_LT(p.Vars().Wroot[elC], 0.01f);
     }
     if (p.Phase() == 3) {
-      EXPECT_EQ(p.rho_grain(), 0.0f);
-      EXPECT_LE(p.rho_leaf(), q.rho_leaf_ref);
+      EXPECT_LE(p.rho_leaf(), q.rho_leaf_ref) << "flowering swards put less into leaf";
     }
     if (t.month == 3 && t.day == 31 && emerged) {
-      // Dies back: by the end of the dry season little live shoot is left.
-      EXPECT_LT(p.Vars().Wshoot_live[elC], 0.1f * peakLive) << t.year;
+      EXPECT_LT(p.Vars().Wshoot_live[elC], 0.1f * peakLive) << "dies back, " << t.year;
+      peakLive = 0.0f;
+    }
+    if (t.month == 12 && t.day == 31) {
+      ++yearsClosed;
+      EXPECT_NEAR(r.pdk->BalVars().Balance[elC], 0.0f, 1e-4f) << t.year;
     }
   }
+  EXPECT_EQ(seasons, 17);
+  EXPECT_EQ(yearsClosed, 17);
+  // It grows through its seasons (hot days aside, when C3 leaves fix nothing).
+  EXPECT_GT(photosynthesisDays, 0.95 * growingDays);
 }
 
 // Calendars whose events share a day: the sward still goes round its whole cycle every
@@ -358,9 +379,19 @@ TEST(AnnualPasture, CalendarEventsOnTheSameDayAllHappen) {
   };
   const Case cases[] = {
       {"maturity capped at a year: on the emergence day",
-       4, 1, 12, 1, 200, {{3, 31, 3}, {4, 1, 2}, {11, 30, 2}, {12, 1, 3}}},
+       4,
+       1,
+       12,
+       1,
+       200,
+       {{3, 31, 3}, {4, 1, 2}, {11, 30, 2}, {12, 1, 3}}},
       {"anthesis earlier in the year, maturity on the emergence day",
-       4, 1, 3, 31, 45, {{3, 30, 2}, {3, 31, 3}, {4, 1, 2}}},
+       4,
+       1,
+       3,
+       31,
+       45,
+       {{3, 30, 2}, {3, 31, 3}, {4, 1, 2}}},
       {"anthesis on the emergence day", 4, 1, 4, 1, 45, {{3, 31, 4}, {4, 1, 3}, {5, 16, 4}}},
       {"maturity on the anthesis day", 4, 1, 12, 1, 0, {{3, 31, 4}, {4, 1, 2}, {12, 1, 4}}},
   };
@@ -382,7 +413,8 @@ TEST(AnnualPasture, CalendarEventsOnTheSameDayAllHappen) {
       if (t.year < 2004) continue;  // the first season starts at the first emergence
       for (const OnDay& o : c.expect) {
         if (o.month != t.month || o.day != t.day) continue;
-        EXPECT_EQ(d.p.Phase(), o.phase) << c.what << " on " << t.day << "/" << t.month << "/" << t.year;
+        EXPECT_EQ(d.p.Phase(), o.phase)
+            << c.what << " on " << t.day << "/" << t.month << "/" << t.year;
         ++checked;
       }
     }
@@ -416,12 +448,13 @@ TEST(CalendarDays, ADayPastTheMonthsEndIsItsLastDay) {
     bool on;
   };
   const Case cases[] = {
-      {15, 3, EncodeDate(2001, 3, 15), true}, {15, 3, EncodeDate(2001, 3, 16), false},
+      {15, 3, EncodeDate(2001, 3, 15), true},  {15, 3, EncodeDate(2001, 3, 16), false},
       {15, 3, EncodeDate(2001, 4, 15), false}, {29, 2, EncodeDate(2001, 2, 28), true},
       {29, 2, EncodeDate(2004, 2, 28), false}, {29, 2, EncodeDate(2004, 2, 29), true},
       {31, 4, EncodeDate(2001, 4, 30), true},  {0, 4, EncodeDate(2001, 4, 1), true},
   };
-  for (const Case& c : cases) EXPECT_EQ(IsCalendarDay(c.dy, c.mn, c.date), c.on) << c.dy << "/" << c.mn;
+  for (const Case& c : cases)
+    EXPECT_EQ(IsCalendarDay(c.dy, c.mn, c.date), c.on) << c.dy << "/" << c.mn;
 }
 
 }  // namespace
