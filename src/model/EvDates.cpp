@@ -95,4 +95,10 @@ bool InSeasonWindow(int dy_start, int mn_start, int dy_end, int mn_end, TDateTim
   return d >= s || d <= e;
 }
 
+bool IsCalendarDay(int dy, int mn, TDateTime date) {
+  const TDecodedDate dd = DecodeDate(date);
+  if (mn != dd.month) return false;
+  return std::clamp(dy, 1, MonthDays(dd.year, dd.month)) == dd.day;
+}
+
 }  // namespace veldra

@@ -41,4 +41,8 @@ TDateTime DateOfDayNo(int dayNo, int year);
 // A 29 February bound counts as 28 February in a year without it.
 bool InSeasonWindow(int dy_start, int mn_start, int dy_end, int mn_end, TDateTime date);
 
+// Whether the date falls on day dy of month mn of its year; a day past the end of the month
+// (29 February in a year without it) counts as the month's last day.
+bool IsCalendarDay(int dy, int mn, TDateTime date);
+
 }  // namespace veldra

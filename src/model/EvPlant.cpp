@@ -77,6 +77,8 @@ void TEvPlant::Assign(const TEvclass* source) {
   Fsd2m_Tsum_count = s->Fsd2m_Tsum_count;
   Fveg2a_Tsum_count = s->Fveg2a_Tsum_count;
   Fa2m_Tsum_count = s->Fa2m_Tsum_count;
+  FWsh_remains = s->FWsh_remains;
+  FWr_remains = s->FWr_remains;
   FLmx_Wr = s->FLmx_Wr;
   Fgam_leaf = s->Fgam_leaf;
   Fgam_sheath = s->Fgam_sheath;
@@ -205,6 +207,8 @@ float TEvPlant::Tstress_high(int i) const {
 
 void TEvPlant::Init(int NoSp) {
   Ffn_trample = 0.0f;
+  FWsh_remains = TElArrayS{};
+  FWr_remains = TElLayerArrayS{};
   if (FAnnual) {
     FVars = TPlantVars{};
     InitAnnual();
@@ -270,11 +274,13 @@ void TEvPlant::InitAnnual() {
   FfVeg = 1.0f;
   FfRep = 0.0f;
   Frho_leaf = p.rho_leaf_0;
+  Frho_sheath = 1.0f - Frho_leaf;
+  Frho_grain = 0.0f;
   FLeafStage = 3.0f;
+  // Standing shoot (an annual pasture's stubble at emergence) keeps its own nutrients.
   v.Wroot[elC] = v.Wroot[elN] = 0.0f;
   v.Wr_depth = p.Wr_depth_0_annual;
   FLmx_Wr = RootLayer(v.Wr_depth);
-  InitConcentrations();
   v.GLF = v.GLF_water = v.GLF_Nu[elN] = 1.0f;
   Frho_shoot = p.rho_shoot_ref;
   v.TotInputs = v.TotOutputs = v.Balance = TElArrayS{};
@@ -327,12 +333,12 @@ void TEvPlant::SetToday(TDateTime value) {
   Frho_sheath = 1.0f - Frho_leaf;
   Frho_grain = 0.0f;
   FfNu_grain_sf = 1.0f;
-  // The development of annual pastures and crops (phase changes and their effect on these
-  // coefficients) joins here with the phenology of the crops.
+  CalcPhenology();
 
+  // Start-of-day stock, with any remains let go this morning that the day will return.
   v.Balance = TElArrayS{};
-  v.Balance[elC] = v.Wshoot[elC] + v.Wroot[elC];
-  if (NutrientsSimulated()) v.Balance[elN] = v.Wshoot[elN] + v.Wroot[elN];
+  v.Balance[elC] = v.Wshoot[elC] + v.Wroot[elC] + RemainsHeld(elC);
+  if (NutrientsSimulated()) v.Balance[elN] = v.Wshoot[elN] + v.Wroot[elN] + RemainsHeld(elN);
 }
 
 bool TEvPlant::Growing() const {
@@ -364,6 +370,7 @@ void TEvPlant::RunOneDay() {
   CalcTurnover();
   if (NutrientsSimulated()) CalcNuUptake();
   UpdatePools();
+  ReturnRemains();
   CalcTotals();
   FFirstDay = false;
 }

@@ -8,7 +8,8 @@
 // Masses are kg of the element per m2 (carbon for dry matter); element concentrations are
 // element:C mass ratios; rates are per day. The species catalogue (names and parameter
 // defaults) is in EvPlantCatalogue.cpp, roots and uptake in EvPlantRoots.cpp, the canopy
-// integration in EvPlantCanopy.cpp and the removal events in EvPlantDefoliation.cpp.
+// integration in EvPlantCanopy.cpp, the removal events in EvPlantDefoliation.cpp, and sowing
+// and the development of annual pastures and crops in EvPlantPhenology.cpp.
 
 #include <array>
 #include <cstdint>
@@ -257,9 +258,22 @@ class TEvPlant final : public TEvclass {
   float fn_trample() const { return Ffn_trample; }
   void Setfn_trample(float value) { Ffn_trample = value; }
   int count() const { return Fcount; }
+  // Development: phase (0 waiting, 1 sown, 2 and above growth stages by kind), day counts,
+  // fractions of vegetative and reproductive development, and the Tsum accumulators (degC d).
   int Phase() const { return FPhase; }
   float fVeg() const { return FfVeg; }
   float fRep() const { return FfRep; }
+  int veg_day_count() const { return Fveg_day_count; }
+  int rep_day_count() const { return Frep_day_count; }
+  int germ_day_count() const { return Fgerm_day_count; }
+  float vern_Tsum_count() const { return Fvern_Tsum_count; }
+  float veg2se_Tsum_count() const { return Fveg2se_Tsum_count; }
+  float se2b_Tsum_count() const { return Fse2b_Tsum_count; }
+  float b2a_Tsum_count() const { return Fb2a_Tsum_count; }
+  float a2sd_Tsum_count() const { return Fa2sd_Tsum_count; }
+  float sd2m_Tsum_count() const { return Fsd2m_Tsum_count; }
+  float veg2a_Tsum_count() const { return Fveg2a_Tsum_count; }
+  float a2m_Tsum_count() const { return Fa2m_Tsum_count; }
   int Lmx_Wr() const { return FLmx_Wr; }
 
   // Today's rate coefficients (SetToday) and fluxes (RunOneDay).
@@ -312,10 +326,18 @@ class TEvPlant final : public TEvclass {
   void CalcNuUptake();
 
   // ---- removals ----
-  // Removes shoot down to residual (kg C/m2) and all grain; the removal by element goes to result.
+  // Removes all grain and cuts leaf and sheath down to residual (kg C/m2); the removal by
+  // element goes to result.
   void Cut(TElArrayS& result, float residual);
   void Graze(const TPlantGraze& PlantGraze);
+  // Takes the grain (or storage root) and cuts the shoot to residual; the crop is then out of
+  // the ground (phase 0).
   void DoHarvest(TPlantCropYieldVars& result, float residual);
+
+  // ---- sowing and development (EvPlantPhenology.cpp) ----
+  // Starts a crop: phase 1, empty pools. What the slot still held goes to litter and soil
+  // with the day's turnover.
+  void DoSowing();
   void ReSetCropTsumCountParams();
 
   // ---- catalogue (EvPlantCatalogue.cpp) ----
@@ -353,6 +375,29 @@ class TEvPlant final : public TEvclass {
   void SetDefs_Rape();
   // Sets the optimum and maximum leaf N of the species.
   void SetLeafN(float opt, float mx);
+
+  // Development.
+  void CalcPhenology();
+  void CalcPhenologyAnnualPasture();
+  void CalcPhenologyCereal();
+  void CalcPhenologyTurnip();
+  void CalcPhenologyBrassica();
+  // Turnip and leafy brassica; a turnip keeps its storage root in the grain pool.
+  void CalcPhenologyBrassicaCrop(bool storageRoot);
+  void DoEmergence();
+  void DoAnthesis();
+  void DoMaturity();
+  // The rules shared by the vegetative days of every crop kind; returns the day's Tsum.
+  float CropVegetativeDay();
+  // The day's Tsum: degrees above Tsum_base, once any vernalisation is complete.
+  float CropThermalTime() const;
+  bool TopLayerMoistForGermination() const;
+  // Moves what the plant still holds (shoot, and roots by layer) to the remains that the
+  // day's turnover returns to litter and soil.
+  void ReleaseShoot();
+  void ReleaseRoots();
+  void ReturnRemains();
+  float RemainsHeld(int e) const;
 
   // Growth.
   void InitPerennial(int NoSp);
@@ -412,6 +457,10 @@ class TEvPlant final : public TEvclass {
   float Fsd2m_Tsum_count = 0.0f;
   float Fveg2a_Tsum_count = 0.0f;
   float Fa2m_Tsum_count = 0.0f;
+  // Shoot and roots let go at sowing or at an annual's emergence, returned to litter and soil
+  // by the next RunOneDay.
+  TElArrayS FWsh_remains{};
+  TElLayerArrayS FWr_remains{};
   int FLmx_Wr = 1;
   // Daily coefficients.
   float Fgam_leaf = 0.0f;

@@ -26,23 +26,29 @@ float RemoveFraction(std::array<float, kLeafCategories + 1>& W, float f) {
 
 }  // namespace
 
+// Any cut takes all the grain, and cuts leaf and sheath down to the residual. Pro rata every
+// category loses the same fraction; otherwise leaf goes first, the more so the more of the
+// leaf and sheath is leaf. The grain is part of the shoot, so it is taken once: the leaf and
+// sheath left are exactly the residual whenever they held at least that much.
 void TEvPlant::Cut(TElArrayS& result, float residual) {
   result = TElArrayS{};
   TPlantVars& v = FVars;
   const float W = v.Wshoot[elC];
   if (!(residual <= W && W >= kTiny)) return;
 
-  const float R = (W - residual) + v.Wgrain[elC];
-  float fLeaf, fSheath;
-  if (FParams.CutProRata) {
-    fLeaf = fSheath = R / W;
-  } else {
-    // Leaf is taken first, the more so the more of the shoot is leaf.
-    const float L = v.Wleaf[elC];
-    const float A = std::min(L, (1.0f - (1.0f - L / W) * R / W) * R);
-    const float S = R - A;
-    fLeaf = L > kTiny ? A / L : 0.0f;
-    fSheath = v.Wsheath[elC] > kTiny ? S / v.Wsheath[elC] : 0.0f;
+  const float L = v.Wleaf[elC];
+  const float S = v.Wsheath[elC];
+  const float Wcut = L + S;
+  const float R = std::max(0.0f, Wcut - std::max(residual, 0.0f));
+  float fLeaf = 0.0f, fSheath = 0.0f;
+  if (Wcut > kTiny) {
+    if (FParams.CutProRata) {
+      fLeaf = fSheath = R / Wcut;
+    } else {
+      const float A = std::min(L, (1.0f - (1.0f - L / Wcut) * R / Wcut) * R);
+      fLeaf = L > kTiny ? A / L : 0.0f;
+      fSheath = S > kTiny ? (R - A) / S : 0.0f;
+    }
   }
 
   const int last = NutrientsSimulated() ? elN : elC;
@@ -55,15 +61,16 @@ void TEvPlant::Cut(TElArrayS& result, float residual) {
   CalcTotals();
 }
 
-// Removes what the animals ate. Intake beyond what a pool holds empties it; only what was
-// actually removed is booked.
+// Removes what the animals ate: live tissue from the three live categories in proportion to
+// their mass, dead from the dead category. Intake beyond what a pool holds empties it, a
+// negative intake removes nothing, and only what was actually removed is booked.
 void TEvPlant::Graze(const TPlantGraze& PlantGraze) {
   TPlantVars& v = FVars;
   const int last = NutrientsSimulated() ? elN : elC;
   for (int e = elC; e <= last; ++e) {
     auto grazeLive = [&](std::array<float, kLeafCategories + 1>& W, float live, float intake) {
       float removed = 0.0f;
-      if (live <= 0.0f) return removed;
+      if (live <= 0.0f || intake <= 0.0f) return removed;
       for (int c = 1; c < kLeafCategories; ++c) {
         const float r = std::min(W[c], intake * W[c] / live);
         W[c] -= r;
@@ -100,12 +107,6 @@ void TEvPlant::DoHarvest(TPlantCropYieldVars& result, float residual) {
   if (NutrientsSimulated()) v.TotOutputs[elN] += result.Wgrain[elN];
   FPhase = 0;
   ReSetCropTsumCountParams();
-}
-
-void TEvPlant::ReSetCropTsumCountParams() {
-  Fvern_day_count = Fgerm_day_count = 0;
-  Fvern_Tsum_count = Fveg2se_Tsum_count = Fse2b_Tsum_count = Fb2a_Tsum_count = 0.0f;
-  Fa2sd_Tsum_count = Fsd2m_Tsum_count = Fveg2a_Tsum_count = Fa2m_Tsum_count = 0.0f;
 }
 
 }  // namespace veldra

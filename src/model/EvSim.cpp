@@ -457,7 +457,9 @@ void TEvsim::RunOneDay() {
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk)
     if (FImplementPaddock[pdk]) RunAmendments(pdk, soilTestClass);
 
-  switch (FManOption) {
+  // A single-paddock option has nothing to manage while its paddock is not part of the farm.
+  const bool managed = !FSingle_pdk_sim || FImplementPaddock[FSingle_pdk];
+  switch (managed ? FManOption : -1) {
     case 0:
       RunSinglePaddockCut();
       break;

@@ -42,8 +42,17 @@ void TEvsim::RunSinglePaddockGraze() { FPaddocks[FSingle_pdk]->RunOneDay(); }
 // ungrazed.
 void TEvsim::RunMultiplePaddocks() { RunImplementedPaddocks(); }
 
-// Sowing and harvest of the crop join with crop phenology; until then the paddock's day runs.
-void TEvsim::RunSinglePaddockCrop() { FPaddocks[FSingle_pdk]->RunOneDay(); }
+// A crop on a single paddock: sown in the first crop slot on the sowing date, harvested to
+// the residual once mature (phase 7 for a cereal, 4 for a turnip or leafy brassica).
+void TEvsim::RunSinglePaddockCrop() {
+  TEvPaddock& p = *FPaddocks[FSingle_pdk];
+  TEvPlant& crop = p.Plant(kFirstCropSlot);
+  const TSP_CropParams& c = FSP_CropParams;
+  if (IsCalendarDay(c.dy_sow, c.mn_sow, FToday)) crop.DoSowing();
+  p.RunOneDay();
+  const int harvestPhase = crop.CropKind() == 0 ? 7 : 4;
+  if (crop.Phase() == harvestPhase) p.Harvest(c.Residual);
+}
 
 // Splitting the subdivided paddock into cells joins with the stock management.
 void TEvsim::InitCellGrazing() {}

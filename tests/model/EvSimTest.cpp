@@ -156,7 +156,9 @@ TEST_F(FarmRun, NoImplementedPaddockRunsNothing) {
   Load(EncodeDate(2001, 1, 1), EncodeDate(2001, 12, 31));
   Start();
   EXPECT_EQ(sim->NoPaddocks(), 0);
+  const float shoot = sim->Paddock(1).Vars().Wtot[0][elC];
   StepTo(EncodeDate(2001, 12, 31));
+  EXPECT_EQ(sim->Paddock(1).Vars().Wtot[0][elC], shoot) << "the single paddock is not part of the farm";
   EXPECT_EQ(sim->SimDay(), 365);
   EXPECT_EQ(sim->DaysSinceApp_Irrig(1), 0);  // untouched: the paddock is not part of the farm
 }
