@@ -526,9 +526,9 @@ TEST(PaddockNitrogen, ALegumeFixesWhenMineralNitrogenIsShortAndAGrassDoesNot) {
         if (!(n.WOrg[pool][el][L] >= 0.0f))
           return ::testing::AssertionFailure()
                  << "pool " << pool << " element " << el << " layer " << L;
-    for (int ps : {1, 2}) {
+    for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
       const TPlantVars& v = p.Plant(ps).Vars();
-      if (!(v.Wshoot[el] >= 0.0f && v.Wroot[el] >= 0.0f))
+      if (p.ActivePlant(ps) && !(v.Wshoot[el] >= 0.0f && v.Wroot[el] >= 0.0f))
         return ::testing::AssertionFailure() << "plant " << ps;
     }
   }
@@ -544,7 +544,8 @@ TEST(PaddockNitrogen, ALegumeFixesWhenMineralNitrogenIsShortAndAGrassDoesNot) {
 struct TRegime {
   const char* name;
   TCutting cutting;
-  bool fire;  // every year on 1 March
+  bool fire;     // every year on 1 March
+  int crop = 0;  // a crop of this type sown each year on its date instead of the pasture
 };
 
 class DalbyBooks : public ::testing::TestWithParam<TRegime> {};
@@ -563,8 +564,18 @@ TEST_P(DalbyBooks, AnnualCarbonAndNitrogenBooksCloseAndNoAmountGoesNegative) {
     f.FireFreq = 1;
     farm.sim->SetFireParams(f);
   }
+  if (regime.crop) {
+    const TEvPlant crop(regime.crop, 1);
+    farm.Pdk().Plant(kFirstCropSlot).Assign(&crop);
+    farm.sim->SetVDOptions(TVDOptions{});
+    farm.sim->SetManOption(3);
+    TSP_CropParams c = farm.sim->SP_CropParams();
+    c.dy_sow = crop.Params().dy_sow;
+    c.mn_sow = crop.Params().mn_sow;
+    farm.sim->SetSP_CropParams(c);
+  }
   int years = 0, fires = 0, nLimitedDays = 0;
-  double uptake = 0.0, litterIn = 0.0, rootsIn = 0.0, cutYield = 0.0;
+  double uptake = 0.0, litterIn = 0.0, rootsIn = 0.0, cutYield = 0.0, grain = 0.0;
   bool failed = false;
   farm.Run([&](TDateTime d) {
     if (failed) return;
@@ -575,12 +586,14 @@ TEST_P(DalbyBooks, AnnualCarbonAndNitrogenBooksCloseAndNoAmountGoesNegative) {
       failed = true;
     }
     const TNuVars& n = p.Nutrient().Vars();
-    for (int ps : {1, 2})
-      uptake += p.Plant(ps).Vars().Nu_up_tot[csNO3] + p.Plant(ps).Vars().Nu_up_tot[csNH4];
-    nLimitedDays += p.Vars().GLF_nu[1][elN] < 0.9f ? 1 : 0;
+    for (int ps = 1; ps <= kMaxPlantSlots; ++ps)
+      if (p.ActivePlant(ps))
+        uptake += p.Plant(ps).Vars().Nu_up_tot[csNO3] + p.Plant(ps).Vars().Nu_up_tot[csNH4];
+    nLimitedDays += p.Vars().GLF_nu[0][elN] < 0.9f ? 1 : 0;
     litterIn += n.Wsh_in[elC];
     for (int L = 1; L <= p.NoSoilLayers(); ++L) rootsIn += n.Wr_in[elC][L];
     cutYield += p.CutYield()[elC];
+    grain += p.CropYield().Wgrain[elC];
     fires += farm.sim->FireToday() ? 1 : 0;
     const TDecodedDate x = DecodeDate(d);
     if (x.month == 12 && x.day == 31) {
@@ -601,13 +614,16 @@ TEST_P(DalbyBooks, AnnualCarbonAndNitrogenBooksCloseAndNoAmountGoesNegative) {
   EXPECT_GT(litterIn, 0.0);
   EXPECT_GT(rootsIn, 0.0);
   EXPECT_EQ(cutYield > 0.0, regime.cutting == TCutting::Removed);
+  EXPECT_EQ(grain > 0.0, regime.crop != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Regimes, DalbyBooks,
                          ::testing::Values(TRegime{"Uncut", TCutting::None, false},
                                            TRegime{"CutAndRemoved", TCutting::Removed, false},
                                            TRegime{"CutAndReturned", TCutting::Returned, false},
-                                           TRegime{"UncutBurntEveryYear", TCutting::None, true}),
+                                           TRegime{"UncutBurntEveryYear", TCutting::None, true},
+                                           TRegime{"WheatEveryYear", TCutting::None, false, 1},
+                                           TRegime{"MaizeEveryYear", TCutting::None, false, 4}),
                          [](const ::testing::TestParamInfo<TRegime>& r) {
                            return std::string(r.param.name);
                          });
