@@ -340,11 +340,6 @@ void TEvsim::Init() {
   }
   SetSP_GrazeParams(FSP_GrazeParams);
 
-  if (FManOption == 0) {
-    const TSP_CutParams& c = FSP_CutParams;
-    const float residual = c.SP_CutOption == 0 ? c.SP_CutParams_simple.Residual : c.SP_CutParams_date.Residual;
-    FPaddocks[FSingle_pdk]->Cut(residual, c.SP_Return2Litter);
-  }
   for (auto& g : Fcrop_growing) g = {false, false, false};
   for (auto& g : Fcrop_grazing) g = {false, false, false};
   Fcrop_days_since_sowing = {0, 0, 0};
@@ -398,6 +393,13 @@ void TEvsim::Init() {
     FNoLayers = std::min(FNoLayers, p.NoSoilLayers());
     p.Water().SetVars_IC(FPdkVars_IC.WaterVars_IC);
     p.Nutrient().SetVars_IC(FPdkVars_IC.NuVars_IC);
+  }
+  // The cutting option starts from a cut paddock. The cut follows the paddocks' Init, which
+  // would otherwise restore the uncut sward.
+  if (FManOption == 0 && FImplementPaddock[FSingle_pdk]) {
+    const TSP_CutParams& c = FSP_CutParams;
+    const float residual = c.SP_CutOption == 0 ? c.SP_CutParams_simple.Residual : c.SP_CutParams_date.Residual;
+    FPaddocks[FSingle_pdk]->Cut(residual, c.SP_Return2Litter);
   }
   Freset_MPgraze = false;
   FWeanerImportedYr[cat] = false;

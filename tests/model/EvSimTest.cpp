@@ -163,6 +163,20 @@ TEST_F(FarmRun, NoImplementedPaddockRunsNothing) {
   EXPECT_EQ(sim->DaysSinceApp_Irrig(1), 0);  // untouched: the paddock is not part of the farm
 }
 
+TEST_F(FarmRun, CuttingOptionStartsFromACutPaddock) {
+  Load(EncodeDate(2001, 1, 1), EncodeDate(2001, 12, 31));
+  sim->SetManOption(1);
+  Start();
+  const float uncut = sim->Paddock(1).Vars().Wtot[0][elC];
+  TSP_CutParams cut = sim->SP_CutParams();
+  const float residual = 0.5f * uncut;
+  cut.SP_CutParams_simple.Residual = residual;
+  sim->SetSP_CutParams(cut);
+  sim->SetManOption(0);
+  Start();
+  EXPECT_NEAR(sim->Paddock(1).Vars().Wtot[0][elC], residual, 1e-6f);
+}
+
 TEST_F(FarmRun, RainfallDeficitAccumulatesPerPaddock) {
   Load(EncodeDate(2001, 1, 1), EncodeDate(2001, 12, 31));
   Start();
