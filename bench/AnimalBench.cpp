@@ -4,30 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "CountingAllocator.hpp"
+
 #include <cstdlib>
-#include <new>
 
 #include "model/Evanimal.hpp"
 #include "model/EvanimalTestSupport.hpp"
-
-namespace {
-
-std::size_t gAllocations = 0;
-
-}  // namespace
-
-// Replacement global allocation functions that count; GCC mistakes the free of a replaced
-// operator new's malloc for a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -55,13 +37,13 @@ void BM_AnimalDay(benchmark::State& state) {
   TEvanimal a(static_cast<int>(state.range(0)));
   SetUpAnimal(a);
   a.SetPastureInputs(veldra::testing::RyegrassClover(1800.0f));
-  const std::size_t before = gAllocations;
+  const long long before = veldra::bench::AllocationCount();
   for (auto _ : state) {
     a.InitDay();
     a.RunOneDay();
     benchmark::DoNotOptimize(a.Outputs().Resp_CH4);
   }
-  const std::size_t allocations = gAllocations - before;
+  const long long allocations = veldra::bench::AllocationCount() - before;
   state.counters["allocs"] = static_cast<double>(allocations);
   state.counters["milk_L"] = a.Vars().Milk;
   state.counters["intake_kgC"] = a.Intake().Intake_tot_an[veldra::elC];

@@ -5,33 +5,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "CountingAllocator.hpp"
+
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <sstream>
 
 #include "climate/SiloFile.hpp"
 #include "climate/WeatherGenerator.hpp"
 #include "model/EvSim.hpp"
-
-namespace {
-long long gAllocations = 0;
-}
-
-// The replacement operators below pair malloc with free on purpose; the compiler, seeing
-// new and free, would flag them as mismatched.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace veldra {
 namespace {
@@ -71,12 +53,12 @@ void BM_SinglePaddockThirtyYears(benchmark::State& state) {
   for (auto _ : state) {
     sim->SetToday(first);
     sim->Init();
-    const long long before = gAllocations;
+    const long long before = bench::AllocationCount();
     for (TDateTime d = first; d <= last; d += 1.0) {
       sim->SetToday(d);
       sim->RunOneDay();
     }
-    allocations += gAllocations - before;
+    allocations += bench::AllocationCount() - before;
     benchmark::DoNotOptimize(sim->Paddock(1).Vars().Wtot[0][elC]);
   }
   const double days = static_cast<double>(sim->SimDay());

@@ -5,29 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "CountingAllocator.hpp"
 
 #include "model/EvDates.hpp"
 #include "model/EvNutrient.hpp"
 #include "model/EvNutrientScenario.hpp"
-
-// Counting replacements of the global allocation functions. GCC pairs the inlined delete with
-// the malloc inside our new and warns of a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace veldra {
 namespace {
@@ -61,7 +43,7 @@ void NutrientDay(benchmark::State& state) {
     for (int L = 1; L <= 8; ++L) uptake[b][csNO3][L] = uptake[b][csNH4][L] = 1e-6f;
 
   TDateTime day = EncodeDate(2001, 1, 1);
-  const long allocs0 = gAllocations.load();
+  const long allocs0 = bench::AllocationCount();
   for (auto _ : state) {
     nu.SetToday(day);
     if (patches) nu.SetAnimalInputs(cows);
@@ -73,7 +55,7 @@ void NutrientDay(benchmark::State& state) {
     benchmark::DoNotOptimize(nu.Vars().Balance);
     day += 1.0;
   }
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(gAllocations.load() - allocs0),
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - allocs0),
                                                 benchmark::Counter::kAvgIterations);
   state.SetLabel(patches ? "grazed, urine patches" : "ungrazed, no patches");
 }

@@ -4,32 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
+#include "CountingAllocator.hpp"
+
 #include <memory>
-#include <new>
 
 #include "model/EvDates.hpp"
 #include "model/EvPaddock.hpp"
 #include "model/TestClimate.hpp"
-
-namespace {
-long long gAllocations = 0;
-}
-
-// The replacement operators below pair malloc with free on purpose; the compiler, seeing
-// new and free, would flag them as mismatched.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace veldra {
 namespace {
@@ -74,12 +55,12 @@ struct BenchPaddock {
 void BM_PaddockDay(benchmark::State& state) {
   BenchPaddock b(static_cast<int>(state.range(0)));
   for (int i = 0; i < 400; ++i) b.Day();  // warm-up: past the first 1 January
-  const long long before = gAllocations;
+  const long long before = bench::AllocationCount();
   for (auto _ : state) {
     b.Day();
     benchmark::DoNotOptimize(b.pdk->Vars().Wtot[0][elC]);
   }
-  const long long allocations = gAllocations - before;
+  const long long allocations = bench::AllocationCount() - before;
   state.counters["allocations"] = static_cast<double>(allocations);
   if (allocations != 0) state.SkipWithError("the paddock day allocated");
 }
@@ -92,9 +73,9 @@ void BM_PaddockTwentyYearsAllocationFree(benchmark::State& state) {
     BenchPaddock b(5);
     for (int i = 0; i < 30; ++i) b.Day();
     state.ResumeTiming();
-    const long long before = gAllocations;
+    const long long before = bench::AllocationCount();
     for (int i = 0; i < 20 * 365; ++i) b.Day();
-    const long long allocations = gAllocations - before;
+    const long long allocations = bench::AllocationCount() - before;
     state.counters["allocations"] = static_cast<double>(allocations);
     if (allocations != 0) {
       state.SkipWithError("the paddock day allocated");
