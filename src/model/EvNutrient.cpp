@@ -432,6 +432,28 @@ void TEvnutrient::RunOneDay() {
   CalcDailyTotals();
 }
 
+// A share k of a surface store (litter or dung) decomposes into the top layer's fast pool: the
+// efficiency Y of its carbon is kept and the rest respired, and the nitrogen the microbial
+// biomass does not need is released. Y is capped at the store's N:C over the biomass N:C, which
+// keeps that release >= 0; a store too poor in N to feed the biomass does not decompose.
+void TEvnutrient::DecomposeSurface(float& C, float& N, float k, float Yref, float fN) {
+  const TNuParams& prm = FParams;
+  float& FC = FVars.WOrg[Fast][elC][1];
+  float& FN = FVars.WOrg[Fast][elN][1];
+  const float Y = prm.fNuBM[elN] > 0.0f ? std::min(Yref, fN / prm.fNuBM[elN]) : 0.0f;
+  if (Y < 0.001f || k <= 0.0f) return;
+  const float share = std::min(k, 1.0f);
+  const float DC = share * C;
+  C -= DC;
+  FC += Y * DC;
+  if (Active(elN)) {
+    const float DN = share * N;
+    const float M = (1.0f - Y * prm.fNuBM[elN] / fN) * DN;
+    N -= DN;
+    FN += DN - M;
+  }
+}
+
 void TEvnutrient::DecayLitter() {
   TNuVars& v = FVars;
   const TNuParams& prm = FParams;
@@ -450,21 +472,7 @@ void TEvnutrient::DecayLitter() {
     v.WOrg[Fast][el][1] += T;
     v.WLitter[el] -= T;
   }
-  const float k = f_Temp * f_WaterL[1] * v.kLitter;
-  const float fN = v.fNuLitter[elN];
-  const float Y = prm.fNuBM[elN] > 0.0f ? std::min(prm.Y_Litter, fN / prm.fNuBM[elN]) : 0.0f;
-  if (Y >= 0.001f && k > 0.0f) {
-    const float DC = std::min(k, 1.0f) * LC;
-    LC -= DC;
-    FC += Y * DC;
-    if (nActive) {
-      const float DN = std::min(k, 1.0f) * LN;
-      // The cap of Y at the litter's N:C over the biomass N:C keeps this release >= 0.
-      const float M = (1.0f - Y * prm.fNuBM[elN] / fN) * DN;
-      LN -= DN;
-      FN += DN - M;
-    }
-  }
+  DecomposeSurface(LC, LN, f_Temp * f_WaterL[1] * v.kLitter, prm.Y_Litter, v.fNuLitter[elN]);
   const double resp = startC - (static_cast<double>(LC) + FC);
   v.Cresp_litter = static_cast<float>(resp);
   v.Cresp_tot += v.Cresp_litter;
@@ -491,20 +499,7 @@ void TEvnutrient::DecayDung() {
     FN += T;
     DNs -= T;
   }
-  const float k = f_Temp * f_WaterL[1] * prm.kDung;
-  const float fN = v.fNuDung[elN];
-  const float Y = prm.fNuBM[elN] > 0.0f ? std::min(prm.Y_Dung, fN / prm.fNuBM[elN]) : 0.0f;
-  if (Y >= 0.001f && k > 0.0f) {
-    const float DC = std::min(k, 1.0f) * DCs;
-    DCs -= DC;
-    FC += Y * DC;
-    if (nActive) {
-      const float DN = std::min(k, 1.0f) * DNs;
-      const float M = (1.0f - Y * prm.fNuBM[elN] / fN) * DN;
-      DNs -= DN;
-      FN += DN - M;
-    }
-  }
+  DecomposeSurface(DCs, DNs, f_Temp * f_WaterL[1] * prm.kDung, prm.Y_Dung, v.fNuDung[elN]);
   const double resp = startC - (static_cast<double>(DCs) + FC);
   v.Cresp_dung = static_cast<float>(resp);
   v.Cresp_tot += v.Cresp_dung;

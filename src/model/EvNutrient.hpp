@@ -257,6 +257,7 @@ class TEvnutrient final : public TEvclass {
   void CalcDerivedMineral();
   void DecayLitter();
   void DecayDung();
+  void DecomposeSurface(float& C, float& N, float k, float Yref, float fN);
   void DecaySoilOM();
   void TransformInorganic();
   void CalcDailyTotals();
