@@ -101,6 +101,22 @@ void TEvnutrient::SetEnv(const TNuEnv& value) {
 
 void TEvnutrient::SetVars(const TNuVars& value) {
   FVars = value;
+  SolutesMoved();
+}
+
+void TEvnutrient::SetMovedSolutes(const TCSPatchLayerArrayS& WInorg, const TCSPatchArrayS& leach,
+                                  const TCSPatchArrayS& runoff) {
+  for (int p = 0; p < kNoPatchClasses; ++p)
+    for (int cs : {csNO3, csNH4}) {
+      FVars.WInorg[p][cs] = WInorg[p][cs];
+      FVars.WInorg_leach[p][cs] = leach[p][cs];
+      FVars.WInorg_runoff[p][cs] = runoff[p][cs];
+    }
+  SolutesMoved();
+}
+
+// The state after a solute move: derived values, and the average class of leaching and runoff.
+void TEvnutrient::SolutesMoved() {
   CalcDerived();
   const float fa = FVars.fa_patch;
   for (int cs : {csNO3, csNH4}) {

@@ -210,6 +210,9 @@ class TEvnutrient final : public TEvclass {
   const TNuVars& Vars() const { return FVars; }
   // Takes back the state after the soil water has moved the solutes.
   void SetVars(const TNuVars& value);
+  // The same for the nitrate and ammonium the soil water moved, with the day's leaching and
+  // runoff, without copying the whole state.
+  void SetMovedSolutes(const TCSPatchLayerArrayS& WInorg, const TCSPatchArrayS& leach, const TCSPatchArrayS& runoff);
   const TNuVars_IC& Vars_IC() const { return FVars_IC; }
   void SetVars_IC(const TNuVars_IC& value) { FVars_IC = value; }
   // The current state as initial conditions.
@@ -257,6 +260,7 @@ class TEvnutrient final : public TEvclass {
   void CalcDerivedMineral();
   void DecayLitter();
   void DecayDung();
+  void SolutesMoved();
   void DecomposeSurface(float& C, float& N, float k, float Yref, float fN);
   void DecaySoilOM();
   void TransformInorganic();

@@ -430,14 +430,7 @@ void TEvPaddock::MoveSolutes() {
   FWater->SetNuVars(wn);
   FWater->RunOneDay();
   const TWaterNuVars& moved = FWater->GetNuVars();
-  TNuVars v = FNutrient->Vars();
-  for (int p = 0; p < kNoPatchClasses; ++p)
-    for (int cs : {csNO3, csNH4}) {
-      v.WInorg[p][cs] = moved.Nu_W[p][cs];
-      v.WInorg_leach[p][cs] = moved.Nu_leach[p][cs];
-      v.WInorg_runoff[p][cs] = moved.Nu_runoff[p][cs];
-    }
-  FNutrient->SetVars(v);
+  FNutrient->SetMovedSolutes(moved.Nu_W, moved.Nu_leach, moved.Nu_runoff);
 }
 
 // Shoot litter and dead roots of the day from every active plant, carbon and nitrogen; both
