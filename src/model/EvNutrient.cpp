@@ -475,11 +475,8 @@ void TEvnutrient::DecayLitter() {
   const TNuParams& prm = FParams;
   float& LC = v.WLitter[elC];
   float& LN = v.WLitter[elN];
-  float& FC = v.WOrg[Fast][elC][1];
-  float& FN = v.WOrg[Fast][elN][1];
-  const double startC = static_cast<double>(LC) + FC;
-  const double startN = static_cast<double>(LN) + FN;
-  const bool nActive = Active(elN);
+  const double startC = static_cast<double>(LC) + v.WOrg[Fast][elC][1];
+  const double startN = static_cast<double>(LN) + v.WOrg[Fast][elN][1];
 
   // Incorporation into the top layer's fast pool.
   for (TElement el : {elC, elN}) {
@@ -489,13 +486,7 @@ void TEvnutrient::DecayLitter() {
     v.WLitter[el] -= T;
   }
   DecomposeSurface(LC, LN, f_Temp * f_WaterL[1] * v.kLitter, prm.Y_Litter, v.fNuLitter[elN]);
-  const double resp = startC - (static_cast<double>(LC) + FC);
-  v.Cresp_litter = static_cast<float>(resp);
-  v.Cresp_tot += v.Cresp_litter;
-  BookOutput(elC, resp, true);
-  if (nActive) {
-    AddMineralN(1, startN - (static_cast<double>(LN) + FN));
-  }
+  BookSurfaceDecay(LC, LN, startC, startN, v.Cresp_litter);
 }
 
 void TEvnutrient::DecayDung() {
@@ -516,13 +507,18 @@ void TEvnutrient::DecayDung() {
     DNs -= T;
   }
   DecomposeSurface(DCs, DNs, f_Temp * f_WaterL[1] * prm.kDung, prm.Y_Dung, v.fNuDung[elN]);
-  const double resp = startC - (static_cast<double>(DCs) + FC);
-  v.Cresp_dung = static_cast<float>(resp);
-  v.Cresp_tot += v.Cresp_dung;
+  BookSurfaceDecay(DCs, DNs, startC, startN, v.Cresp_dung);
+}
+
+// Books a surface store's day as the change of the store and the top fast pool together: the
+// carbon respired, and the nitrogen released to the top layer's mineral pools.
+void TEvnutrient::BookSurfaceDecay(float C, float N, double startC, double startN, float& Cresp) {
+  TNuVars& v = FVars;
+  const double resp = startC - (static_cast<double>(C) + v.WOrg[Fast][elC][1]);
+  Cresp = static_cast<float>(resp);
+  v.Cresp_tot += Cresp;
   BookOutput(elC, resp, true);
-  if (nActive) {
-    AddMineralN(1, startN - (static_cast<double>(DNs) + FN));
-  }
+  if (Active(elN)) AddMineralN(1, startN - (static_cast<double>(N) + v.WOrg[Fast][elN][1]));
 }
 
 void TEvnutrient::DecaySoilOM() {

@@ -261,6 +261,7 @@ class TEvnutrient final : public TEvclass {
   void DecayLitter();
   void DecayDung();
   void SolutesMoved();
+  void BookSurfaceDecay(float C, float N, double startC, double startN, float& Cresp);
   void DecomposeSurface(float& C, float& N, float k, float Yref, float fN);
   void DecaySoilOM();
   void TransformInorganic();

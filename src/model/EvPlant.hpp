@@ -353,6 +353,7 @@ class TEvPlant final : public TEvclass {
   void SetDefs_C3_P();
   void SetDefs_C3_P_L();
   void SetDefs_C4_P();
+  void SetNativePastureDefs();
   void SetDefs_C3native_P();
   void SetDefs_C4native_P();
   void SetDefs_C4native_P_poor();

@@ -284,14 +284,12 @@ void TEvPlant::SetDefs_C4_P() {
   p.Implement_high_temps = false;
 }
 
-void TEvPlant::SetDefs_C3native_P() {
-  SetDefs_C3_P();
+// What the native pastures share, on top of their photosynthetic type's generic set.
+void TEvPlant::SetNativePastureDefs() {
   TPlantParams& p = FParams;
   p.NoLeaves = 4.0f;
   p.GrazePref_live = 2.0f;
-  p.rho_shoot_ref = 0.7f;
   p.rho_leaf_ref = 0.3f;
-  SetLeafN(0.04888889f, 0.05555556f);
   p.fNu_leaf_opt[elP] = 0.004444445f;
   p.fNu_leaf_mx[elP] = 0.005555556f;
   p.fNu_leaf_opt[elS] = 0.004444445f;
@@ -308,6 +306,13 @@ void TEvPlant::SetDefs_C3native_P() {
   p.gam_Dead2litter = 0.01f;
   p.gam_Root_ref = 0.01f;
   p.transp_comp_coeff = 0.5f;
+}
+
+void TEvPlant::SetDefs_C3native_P() {
+  SetDefs_C3_P();
+  SetNativePastureDefs();
+  FParams.rho_shoot_ref = 0.7f;
+  SetLeafN(0.04888889f, 0.05555556f);
   TPleaf_Params leaf = FPleaf.Params();
   leaf.T_Pm_opt_amb = 25.0f;
   FPleaf.SetParams(leaf);
@@ -315,27 +320,8 @@ void TEvPlant::SetDefs_C3native_P() {
 
 void TEvPlant::SetDefs_C4native_P() {
   SetDefs_C4_P();
-  TPlantParams& p = FParams;
-  p.NoLeaves = 4.0f;
-  p.GrazePref_live = 2.0f;
-  p.rho_leaf_ref = 0.3f;
+  SetNativePastureDefs();
   SetLeafN(0.04444445f, 0.05111111f);
-  p.fNu_leaf_opt[elP] = 0.004444445f;
-  p.fNu_leaf_mx[elP] = 0.005555556f;
-  p.fNu_leaf_opt[elS] = 0.004444445f;
-  p.fNu_leaf_mx[elS] = 0.005555556f;
-  p.fNu_leaf_opt[elK] = 0.01111111f;
-  p.fNu_leaf_mx[elK] = 0.01333333f;
-  p.digF_live_GLFw1 = 0.55f;
-  p.digF_dead = 0.2f;
-  p.sigma_ref = 35.55556f;
-  p.Wr_depth_mx = 1.0f;
-  p.Wr_depth_zh = 0.2f;
-  p.Wr_depth_q = 3.0f;
-  p.Leaf_interval_ref = 20.0f;
-  p.gam_Dead2litter = 0.01f;
-  p.gam_Root_ref = 0.01f;
-  p.transp_comp_coeff = 0.5f;
 }
 
 void TEvPlant::SetDefs_C4native_P_poor() {
