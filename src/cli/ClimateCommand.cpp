@@ -10,7 +10,7 @@
 #include "cli/ExitCodes.hpp"
 #include "cli/OptionChecks.hpp"
 #include "climate/FileWrite.hpp"
-#include "climate/Messages.hpp"
+#include "messages/Messages.hpp"
 #include "climate/SiloFile.hpp"
 #include "model/EvDates.hpp"
 

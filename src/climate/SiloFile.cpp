@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "climate/Messages.hpp"
+#include "messages/Messages.hpp"
 #include "model/EvDates.hpp"
 
 namespace veldra {

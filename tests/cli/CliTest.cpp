@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "climate/Messages.hpp"
+#include "messages/Messages.hpp"
 #include "climate/WeatherGenerator.hpp"
 
 namespace veldra {

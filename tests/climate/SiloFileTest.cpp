@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "climate/Messages.hpp"
+#include "messages/Messages.hpp"
 #include "climate/SiloFile.hpp"
 #include "model/EvDates.hpp"
 

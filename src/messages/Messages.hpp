@@ -1,10 +1,13 @@
 #pragma once
-// User-visible texts of the climate layer, word for word. The desktop program shows them in
-// message boxes and the command-line program prints them, so each text lives here once.
+// Every user-visible message, word for word, in one place. The desktop program shows them in
+// message boxes and the command-line program prints them to standard error. Header-only, so any
+// layer may use it; each layer keeps its texts in a section of its own below.
 
 #include <string_view>
 
 namespace veldra::msg {
+
+// ---- Climate files
 
 // A climate file could not be read (any failure of the SILO reader).
 inline constexpr std::string_view kClimateFileProblem = "There is a problem with the climate file";
