@@ -4,10 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "CountingAllocator.hpp"
-
 #include <cstdlib>
 
+#include "CountingAllocator.hpp"
 #include "model/Evanimal.hpp"
 #include "model/EvanimalTestSupport.hpp"
 
@@ -30,7 +29,8 @@ void SetUpAnimal(TEvanimal& a) {
   a.SetFeedMan_Mature(plan);
   a.SetFeedMan_Lact(plan);
   if (a.CoreAnimalType() == 3) a.SetLact(true);
-  for (int d = 0; d < 45; ++d) veldra::testing::GrazeDay(a, veldra::testing::RyegrassClover(1800.0f), 36526.0 + d);
+  for (int d = 0; d < 45; ++d)
+    veldra::testing::GrazeDay(a, veldra::testing::RyegrassClover(1800.0f), 36526.0 + d);
 }
 
 void BM_AnimalDay(benchmark::State& state) {

@@ -28,9 +28,9 @@ void BM_EmptyFarmCentury(benchmark::State& state) {
     benchmark::DoNotOptimize(sim->SimDay());
   }
   state.counters["days"] = benchmark::Counter(static_cast<double>(sim->SimDay()));
-  state.counters["ns/day"] = benchmark::Counter(
-      static_cast<double>(sim->SimDay()) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns/day"] =
+      benchmark::Counter(static_cast<double>(sim->SimDay()) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EmptyFarmCentury)->Unit(benchmark::kMillisecond);
 

@@ -5,12 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "CountingAllocator.hpp"
-
 #include <cstdlib>
 #include <memory>
 #include <sstream>
 
+#include "CountingAllocator.hpp"
 #include "climate/SiloFile.hpp"
 #include "climate/WeatherGenerator.hpp"
 #include "model/EvSim.hpp"
@@ -24,8 +23,7 @@ std::unique_ptr<TEvsim> SinglePaddockFarm(int soil) {
   auto sim = std::make_unique<TEvsim>(kModelMilvane);
   std::stringstream weather;
   TWeatherGenSettings settings;  // 30 years from 1990
-  if (!WriteSyntheticWeather(weather, settings) ||
-      ReadSILOStream(sim->Climate(), weather) == kSiloFailed)
+  if (!WriteSyntheticWeather(weather, settings) || ReadSILOStream(sim->Climate(), weather) == kSiloFailed)
     std::abort();
   sim->SetDates({sim->Climate().Dates().dt_start, sim->Climate().Dates().dt_end});
   for (int pdk = 2; pdk <= kMaxPaddocks; ++pdk) sim->SetImplementPaddock(pdk, false);
@@ -64,9 +62,8 @@ void BM_SinglePaddockThirtyYears(benchmark::State& state) {
   const double days = static_cast<double>(sim->SimDay());
   state.counters["days"] = benchmark::Counter(days);
   // Seconds per simulated day.
-  state.counters["per_day"] =
-      benchmark::Counter(days * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_day"] = benchmark::Counter(days * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocations"] = static_cast<double>(allocations);
   if (allocations != 0) state.SkipWithError("the daily loop allocated");
 }

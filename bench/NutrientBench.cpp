@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include "CountingAllocator.hpp"
-
 #include "model/EvDates.hpp"
 #include "model/EvNutrient.hpp"
 #include "model/EvNutrientScenario.hpp"

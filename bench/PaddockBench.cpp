@@ -4,10 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "CountingAllocator.hpp"
-
 #include <memory>
 
+#include "CountingAllocator.hpp"
 #include "model/EvDates.hpp"
 #include "model/EvPaddock.hpp"
 #include "model/TestClimate.hpp"

@@ -10,8 +10,8 @@
 #include "cli/ExitCodes.hpp"
 #include "cli/OptionChecks.hpp"
 #include "climate/FileWrite.hpp"
-#include "messages/Messages.hpp"
 #include "climate/SiloFile.hpp"
+#include "messages/Messages.hpp"
 #include "model/EvDates.hpp"
 
 namespace veldra::cli {

@@ -2,10 +2,9 @@
 // "veldra climate FILE": loads a SILO climate file, prints the site, the dates and the annual
 // rain statistics, and can write the record's daily series to a CSV file.
 
+#include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "cli/SynthCommand.hpp"
 

@@ -3,9 +3,8 @@
 // value in a canonical form, so the parser's own conversion (which would read "010" as octal)
 // sees plain decimal text.
 
-#include <cstdint>
-
 #include <CLI/CLI.hpp>
+#include <cstdint>
 
 namespace veldra::cli {
 

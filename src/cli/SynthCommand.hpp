@@ -1,10 +1,9 @@
 #pragma once
 // "veldra climate synth": writes a synthetic SILO climate file from the weather generator.
 
+#include <CLI/CLI.hpp>
 #include <cstdint>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 namespace veldra::cli {
 

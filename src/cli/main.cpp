@@ -1,10 +1,9 @@
 // veldra: the command-line program of the Veldra farm model, edition 2 "Milvane".
 // Every failure ends with a message on standard error and exit code 2; nothing escapes main.
 
+#include <CLI/CLI.hpp>
 #include <exception>
 #include <iostream>
-
-#include <CLI/CLI.hpp>
 
 #include "Version.hpp"
 #include "cli/ClimateCommand.hpp"

@@ -13,8 +13,8 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 constexpr float kStefanBoltzmann = 5.67e-8f;
-constexpr float kCp = 1010.0f;         // J/kg/K
-constexpr float kLambda = 2.45e6f;     // J/kg
+constexpr float kCp = 1010.0f;                           // J/kg/K
+constexpr float kLambda = 2.45e6f;                       // J/kg
 constexpr float kPhotonsPerJoule = 2.0642201834862384f;  // 225/109
 
 // The ten statistics of n values: mean, minimum, the 5th..95th percentiles, maximum.
@@ -32,8 +32,7 @@ void FillStats(double* values, int n, TClimateSummary::Stats& stats, bool round)
 
 }  // namespace
 
-TClimate::TClimate()
-    : FD(std::make_unique<TSeries>()), FSummary(std::make_unique<TClimateSummary>()) {
+TClimate::TClimate() : FD(std::make_unique<TSeries>()), FSummary(std::make_unique<TClimateSummary>()) {
   SetParams(TClimateParams{});
 }
 

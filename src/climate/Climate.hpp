@@ -65,15 +65,15 @@ struct TClimateSummary {
   std::array<Stats, 13> pcRain{};
   Months mn_avFAO56{};
   Months mn_avTsum{};
-  Days mnTmn{}, avTmn{}, mxTmx{}, avTmx{}, avTmean{}, avRSmx{}, avRSmean{}, avRSmn{}, avFAO56{},
-      avTranspC3{}, avTranspC4{};
+  Days mnTmn{}, avTmn{}, mxTmx{}, avTmx{}, avTmean{}, avRSmx{}, avRSmean{}, avRSmn{}, avFAO56{}, avTranspC3{},
+      avTranspC4{};
 };
 
 class TClimate {
  public:
-  using Series = std::array<float, kClimateMaxDays + 1>;      // day index 1..54900
-  using DoyTable = std::array<float, 367>;                     // day of the year 1..366
-  using SubDay = std::array<float, 25>;                        // hours 1..24
+  using Series = std::array<float, kClimateMaxDays + 1>;  // day index 1..54900
+  using DoyTable = std::array<float, 367>;                // day of the year 1..366
+  using SubDay = std::array<float, 25>;                   // hours 1..24
 
   TClimate();
 
@@ -156,8 +156,8 @@ class TClimate {
 
   // The record is large (about 10 MB): the series live on the heap, allocated once.
   struct TSeries {
-    Series Rain, RS, Tmn, Tmx, Tmean, Tday, Tnight, VP, WS, CO2, FAO56, dvp_day, dvp_night, JsPPF,
-        JdPPF, EvapDay, EvapNight, TranspC3, TranspC4, RHmn, RHmx;
+    Series Rain, RS, Tmn, Tmx, Tmean, Tday, Tnight, VP, WS, CO2, FAO56, dvp_day, dvp_night, JsPPF, JdPPF,
+        EvapDay, EvapNight, TranspC3, TranspC4, RHmn, RHmx;
     std::array<int, kClimateMaxDays + 1> SunSecs;
     std::array<SubDay, kClimateMaxDays + 1> RainSubDay;
   };

@@ -104,9 +104,8 @@ void TPleaf::CalcCO2Terms() {
   Fal_Topt = (FfC - 1.0f) * FParams.gam_al + 15.0f;
   FTopt_Pmx = std::max(FParams.T_ref, (FfC - 1.0f) * FParams.gam_Pm + FParams.T_Pm_opt_amb);
   // Without curvature the temperature response of Pmx never returns to zero.
-  FTmx_Pmx = FParams.q_Pm > 0.0f
-                 ? ((1.0f + FParams.q_Pm) * FTopt_Pmx - FParams.T_Pm_mn) / FParams.q_Pm
-                 : std::numeric_limits<float>::max();
+  FTmx_Pmx = FParams.q_Pm > 0.0f ? ((1.0f + FParams.q_Pm) * FTopt_Pmx - FParams.T_Pm_mn) / FParams.q_Pm
+                                 : std::numeric_limits<float>::max();
 }
 
 void TPleaf::CalcTCTerms() {
@@ -145,8 +144,7 @@ void TPleaf::CalcNTerms() {
 float TPleaf::Get_Pg_leaf() const { return NRHyperbola(FParams.th, FPmx, Fal, FEnv.PPF); }
 
 float TPleaf::Get_Rd_leaf() const {
-  return RelativeLeafN() * FParams.Rd_ref *
-         std::pow(FParams.Q10_Rd, (FEnv.T - FParams.T_ref) / 10.0f);
+  return RelativeLeafN() * FParams.Rd_ref * std::pow(FParams.Q10_Rd, (FEnv.T - FParams.T_ref) / 10.0f);
 }
 
 float TPleaf::Get_Pn_leaf() const { return Get_Pg_leaf() - Get_Rd_leaf(); }

@@ -17,14 +17,14 @@ struct TPleaf_env {
 };
 
 struct TPleaf_Params {
-  float lam_al = 0.0f;     // fractional decline of quantum efficiency per deg C above al_Topt (C3)
-  float gam_al = 0.0f;     // shift of al_Topt per unit of (fC - 1), deg C
-  float th = 0.0f;         // curvature of the light response
-  float fN_ref = 0.0f;     // reference leaf N:C
-  float T_ref = 0.0f;      // reference temperature of Pmx and respiration, deg C
-  float al_amb_15 = 0.0f;  // quantum efficiency at ambient CO2 and 15 deg C
-  float Pm_ref = 0.0f;     // light-saturated rate at reference conditions
-  float T_Pm_mn = 0.0f;    // minimum temperature of Pmx, deg C
+  float lam_al = 0.0f;        // fractional decline of quantum efficiency per deg C above al_Topt (C3)
+  float gam_al = 0.0f;        // shift of al_Topt per unit of (fC - 1), deg C
+  float th = 0.0f;            // curvature of the light response
+  float fN_ref = 0.0f;        // reference leaf N:C
+  float T_ref = 0.0f;         // reference temperature of Pmx and respiration, deg C
+  float al_amb_15 = 0.0f;     // quantum efficiency at ambient CO2 and 15 deg C
+  float Pm_ref = 0.0f;        // light-saturated rate at reference conditions
+  float T_Pm_mn = 0.0f;       // minimum temperature of Pmx, deg C
   float T_Pm_opt_amb = 0.0f;  // optimum temperature of Pmx at ambient CO2, deg C
   float q_Pm = 0.0f;          // curvature of the temperature response of Pmx
   float gam_Pm = 0.0f;        // shift of the Pmx optimum per unit of (fC - 1), deg C

@@ -29,8 +29,7 @@ float TempResponse(float q, float Topt, float Tref, float Tmn, float T) {
 float BetaTempResponse(float q, float Topt, float Tmx, float Tmn, float T) {
   if (T < Tmn || T > Tmx || Topt <= Tmn || Tmx <= Topt) return 0.0f;
   const float o = q * (Tmx - Topt) / (Topt - Tmn);
-  return std::pow(T - Tmn, q) * std::pow(Tmx - T, o) /
-         (std::pow(Topt - Tmn, q) * std::pow(Tmx - Topt, o));
+  return std::pow(T - Tmn, q) * std::pow(Tmx - T, o) / (std::pow(Topt - Tmn, q) * std::pow(Tmx - Topt, o));
 }
 
 float RisingTempResponse(float q, float Topt, float Tmn, float T) {

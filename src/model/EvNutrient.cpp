@@ -248,9 +248,7 @@ void TEvnutrient::fn_Wnu_tot(TElArrayD& totals) const {
   }
   const double w2 = PatchWeight();
   const double w1 = 1.0 - w2;
-  const auto mineral = [&](int cs, int L) {
-    return w1 * v.WInorg[1][cs][L] + w2 * v.WInorg[2][cs][L];
-  };
+  const auto mineral = [&](int cs, int L) { return w1 * v.WInorg[1][cs][L] + w2 * v.WInorg[2][cs][L]; };
   for (int L = 1; L <= nL; ++L) {
     totals[elN] += mineral(csNO3, L) + mineral(csNH4, L);
     totals[elP] += mineral(csPO4, L) + w1 * v.WPbuffer[1][L] + w2 * v.WPbuffer[2][L];

@@ -15,42 +15,42 @@ namespace veldra {
 // Presets: 0 "System", 1 "*Low OM", 2 "*Medium OM", 3 "*High OM".
 inline constexpr int kNoNutrientTypes = 4;
 
-using TOMPoolArrayS = std::array<float, kNoOMPools>;                   // [pool]
-using TOMPoolElArrayS = std::array<TElArrayS, kNoOMPools>;             // [pool][el]
-using TPoolLayerArrayS = std::array<TLayerArrayS, kNoOMPools>;         // [pool][layer]
-using TPoolElLayerArrayS = std::array<TElLayerArrayS, kNoOMPools>;     // [pool][el][layer]
-using TPatchArrayS = std::array<float, kNoPatchClasses>;               // [patch]
+using TOMPoolArrayS = std::array<float, kNoOMPools>;                // [pool]
+using TOMPoolElArrayS = std::array<TElArrayS, kNoOMPools>;          // [pool][el]
+using TPoolLayerArrayS = std::array<TLayerArrayS, kNoOMPools>;      // [pool][layer]
+using TPoolElLayerArrayS = std::array<TElLayerArrayS, kNoOMPools>;  // [pool][el][layer]
+using TPatchArrayS = std::array<float, kNoPatchClasses>;            // [patch]
 
 // Parameters of organic matter and mineral nutrients. Defaults are those of a new "System"
 // set: its fast and slow surface concentrations and depths of decline are zero until set.
 struct TNuParams {
-  float WLitter_0 = 0.045f;                                      // kg C/m2
-  TElArrayS fNuLitter_0{0.0f, 0.05f, 0.005f, 0.005f, 0.0f};     // element:C
-  float WDung_0 = 0.045f;                                        // kg C/m2
+  float WLitter_0 = 0.045f;                                  // kg C/m2
+  TElArrayS fNuLitter_0{0.0f, 0.05f, 0.005f, 0.005f, 0.0f};  // element:C
+  float WDung_0 = 0.045f;                                    // kg C/m2
   TElArrayS fNuDung_0{0.0f, 1.0f / 15.0f, 1.0f / 150.0f, 1.0f / 150.0f, 0.0f};
-  TOMPoolArrayS Cppm0_0{0.0f, 0.0f, 0.0f};                       // surface C, ppm
-  TOMPoolArrayS Cppm0_b{0.0f, 0.0f, 1500.0f};                    // basal C, ppm
-  TOMPoolArrayS Cppm0_zh{0.0f, 0.0f, 0.4f};                      // depth of 50 % decline, m
+  TOMPoolArrayS Cppm0_0{0.0f, 0.0f, 0.0f};     // surface C, ppm
+  TOMPoolArrayS Cppm0_b{0.0f, 0.0f, 1500.0f};  // basal C, ppm
+  TOMPoolArrayS Cppm0_zh{0.0f, 0.0f, 0.4f};    // depth of 50 % decline, m
   TOMPoolArrayS Cppm0_q{3.0f, 3.0f, 3.0f};
   TOMPoolElArrayS fNuOrg_0{{{0.0f, 1.0f / 12.0f, 1.0f / 120.0f, 1.0f / 120.0f, 0.0f},
                             {0.0f, 1.0f / 12.0f, 1.0f / 120.0f, 1.0f / 120.0f, 0.0f},
                             {0.0f, 1.0f / 30.0f, 1.0f / 300.0f, 1.0f / 300.0f, 0.0f}}};
-  TElArrayS fNuBM{0.0f, 0.125f, 0.0125f, 0.0125f, 0.0f};         // microbial biomass element:C
-  TCSArrayS Nu_top{0.0f, 10.0f, 100.0f, 5.0f, 100.0f};           // ppm
-  TCSArrayS Nu_zh{0.2f, 0.2f, 0.05f, 0.0f, 0.0f};                // m
+  TElArrayS fNuBM{0.0f, 0.125f, 0.0125f, 0.0125f, 0.0f};  // microbial biomass element:C
+  TCSArrayS Nu_top{0.0f, 10.0f, 100.0f, 5.0f, 100.0f};    // ppm
+  TCSArrayS Nu_zh{0.2f, 0.2f, 0.05f, 0.0f, 0.0f};         // m
   TCSArrayS Nu_q{5.0f, 5.0f, 0.0f, 0.0f, 0.0f};
-  TCSArrayS Nu_b{3.0f, 0.0f, 0.0f, 2.0f, 0.0f};                  // ppm
-  TCSArrayS Nu_d{0.5f, 0.5f, 0.0f, 1.0f, 0.0f};                  // m
-  TCSArrayS Nu_sig{0.3f, 0.3f, 0.0f, 0.0f, 0.0f};                // m
-  float kLitter_ref = 0.01f;     // per day
-  float kDung = 0.005f;          // per day
-  float kFS = 0.0001f;           // per day, at clay fraction 0.3
-  float kF_ref = 0.001f;         // per day
-  float kS_ref = 0.00004f;       // per day
+  TCSArrayS Nu_b{3.0f, 0.0f, 0.0f, 2.0f, 0.0f};    // ppm
+  TCSArrayS Nu_d{0.5f, 0.5f, 0.0f, 1.0f, 0.0f};    // m
+  TCSArrayS Nu_sig{0.3f, 0.3f, 0.0f, 0.0f, 0.0f};  // m
+  float kLitter_ref = 0.01f;                       // per day
+  float kDung = 0.005f;                            // per day
+  float kFS = 0.0001f;                             // per day, at clay fraction 0.3
+  float kF_ref = 0.001f;                           // per day
+  float kS_ref = 0.00004f;                         // per day
   float digLitter_ref = 0.4f;
-  float kLitter2soil = 0.005f;   // per day
-  float kDung2soil = 0.005f;     // per day
-  float dUrine2soil = 0.15f;     // m
+  float kLitter2soil = 0.005f;  // per day
+  float kDung2soil = 0.005f;    // per day
+  float dUrine2soil = 0.15f;    // m
   float Y_Litter = 0.6f;
   float Y_Dung = 0.6f;
   float Y_BM = 0.6f;
@@ -58,38 +58,38 @@ struct TNuParams {
   float Y_slow = 0.3f;
   float th_sat_coeff = 0.5f;
   float th_q = 3.0f;
-  float Temp_mn = 0.0f;          // deg C
-  float Temp_opt = 20.0f;        // deg C
+  float Temp_mn = 0.0f;    // deg C
+  float Temp_opt = 20.0f;  // deg C
   float Temp_q = 2.0f;
-  float SoilTestDepth = 0.15f;   // m
-  TCSArrayS NuAd_mx{0.0f, 500.0f, 500.0f, 100.0f, 100.0f};       // mg/kg
+  float SoilTestDepth = 0.15f;                              // m
+  TCSArrayS NuAd_mx{0.0f, 500.0f, 500.0f, 100.0f, 100.0f};  // mg/kg
   TCSArrayS NuAd_al{0.0f, 1000.0f, 1000.0f, 1.0f, 1.0f};
-  float vMx_Nitr = 1.0f;         // ppm/day
-  float K_Nitr = 100.0f;         // ppm
-  float vMx_DeNitr = 0.1f;       // ppm/day
-  float K_DeNitr = 20.0f;        // ppm
+  float vMx_Nitr = 1.0f;    // ppm/day
+  float K_Nitr = 100.0f;    // ppm
+  float vMx_DeNitr = 0.1f;  // ppm/day
+  float K_DeNitr = 20.0f;   // ppm
   float q_DeNitr = 2.0f;
   float phi_mn_N2O = 0.6f;
   float phi_mn_N2 = 0.7f;
   float phi_mx_N2O = 0.9f;
   float k_DeNitr_nitrif = 0.02f;
   float UreaVolat_frac = 0.2f;
-  float Evap_volat_ref = 5.0f;   // mm/day
+  float Evap_volat_ref = 5.0f;  // mm/day
   float K_volat = 0.01f;
   float k_Pab = 0.01f;
   float lam_Pbuffer = 1.0f / 9.0f;
   float lam_Pbuffer_0 = 3.0f / 17.0f;
   float Atm_N_input_coeff = 0.0000005f;  // kg/m2 per mm of rain
-  float lam_p = 0.02f;           // per day
+  float lam_p = 0.02f;                   // per day
 };
 
 struct TNuEnv {
   TLayerArrayS th{}, thAD{}, thW{}, thFC{}, thSat{};
-  float AirTemp = 0.0f;  // deg C
-  float Rain = 0.0f;     // mm
-  float Irrig = 0.0f;    // mm
-  float ET = 0.0f;       // mm
-  float EvapSoil = 0.0f; // mm
+  float AirTemp = 0.0f;   // deg C
+  float Rain = 0.0f;      // mm
+  float Irrig = 0.0f;     // mm
+  float ET = 0.0f;        // mm
+  float EvapSoil = 0.0f;  // mm
   float NI_inhib = 1.0f;
 };
 
@@ -104,8 +104,8 @@ struct TNuVars {
   TLayerArrayS CppmTot{};
   TPoolElLayerArrayS fNuOrg{};
   TElLayerArrayS fNuOrgTot{};
-  std::array<TElArrayS, 6> WOrg_d{};   // 10 cm intervals 1..5
-  std::array<float, 6> Cppm_d{};       // 10 cm intervals 1..5
+  std::array<TElArrayS, 6> WOrg_d{};  // 10 cm intervals 1..5
+  std::array<float, 6> Cppm_d{};      // 10 cm intervals 1..5
   TElArrayS WOrg_Tot_30{};
   TOMPoolElArrayS WOrg_pool_30{};
   TElArrayS WOrg_Tot{};
@@ -212,7 +212,8 @@ class TEvnutrient final : public TEvclass {
   void SetVars(const TNuVars& value);
   // The same for the nitrate and ammonium the soil water moved, with the day's leaching and
   // runoff, without copying the whole state.
-  void SetMovedSolutes(const TCSPatchLayerArrayS& WInorg, const TCSPatchArrayS& leach, const TCSPatchArrayS& runoff);
+  void SetMovedSolutes(const TCSPatchLayerArrayS& WInorg, const TCSPatchArrayS& leach,
+                       const TCSPatchArrayS& runoff);
   const TNuVars_IC& Vars_IC() const { return FVars_IC; }
   void SetVars_IC(const TNuVars_IC& value) { FVars_IC = value; }
   // The current state as initial conditions.

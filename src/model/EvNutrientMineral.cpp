@@ -122,7 +122,7 @@ float TEvnutrient::fn_NuSoln(int patch, TChemSpecies cs, int L) const {
   const double alpha = FParams.NuAd_al[cs];
   const double M = FParams.NuAd_mx[cs] * 1e-6;
   if (alpha <= 0.0 || M <= 0.0 || sp.dz[L] <= 0.0f) return W;
-  const double Wv = W / sp.dz[L];                       // kg/m3 of soil
+  const double Wv = W / sp.dz[L];  // kg/m3 of soil
   const double a = 1000.0 * th * alpha;
   const double g = (alpha * sp.BD[L] + 1000.0 * th) * M - alpha * Wv;
   const double disc = std::sqrt(g * g + 4.0 * a * M * Wv);
@@ -370,7 +370,8 @@ void TEvnutrient::TransformInorganic() {
 
       // Denitrification, driven by the water-filled pore space rather than the water factor.
       const float phi = FEnv.thSat[L] > 0.0f ? FEnv.th[L] / FEnv.thSat[L] : 0.0f;
-      const float D = fn_denitr(v.Inorg_ppm[b][csNO3][L]) * fn_water_denitr(phi) * f_Temp * A * sp.ppm2kgm2[L];
+      const float D =
+          fn_denitr(v.Inorg_ppm[b][csNO3][L]) * fn_water_denitr(phi) * f_Temp * A * sp.ppm2kgm2[L];
       const float denit = std::clamp(D, 0.0f, std::max(NO3, 0.0f));
       const float y = fn_water_denitrN2O(phi) * denit;
       v.SoilDeNitrN2O[b] += y;
@@ -378,9 +379,8 @@ void TEvnutrient::TransformInorganic() {
       NO3 -= denit;
     }
     // Ammonia from the top layer when soil evaporation exceeds rain and irrigation.
-    const float s = prm.Evap_volat_ref > 0.0f
-                        ? (FEnv.EvapSoil - (FEnv.Rain + FEnv.Irrig)) / prm.Evap_volat_ref
-                        : 0.0f;
+    const float s =
+        prm.Evap_volat_ref > 0.0f ? (FEnv.EvapSoil - (FEnv.Rain + FEnv.Irrig)) / prm.Evap_volat_ref : 0.0f;
     if (s > 0.0f) {
       float& NH4 = v.WInorg[b][csNH4][1];
       v.VolatSoil[b] = std::min(1.0f, s * prm.K_volat) * std::max(NH4, 0.0f);

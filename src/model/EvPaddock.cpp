@@ -394,8 +394,7 @@ void TEvPaddock::RunOneDay() {
   }
 
   CalcPaddockVars();
-  FBalVars.Cnet =
-      FVars.Pn_day[0] - (nutrient ? FNutrient->Vars().Cresp_tot : 0.0f) - FBalVars.Cresp_An_pdk_C;
+  FBalVars.Cnet = FVars.Pn_day[0] - (nutrient ? FNutrient->Vars().Cresp_tot : 0.0f) - FBalVars.Cresp_An_pdk_C;
 }
 
 void TEvPaddock::SetWaterPlantInfo() {
@@ -455,8 +454,7 @@ void TEvPaddock::CalcPaddockVars() {
   TPaddockVars& v = FVars;
   // The light shared out this morning belongs to the day and is kept with it.
   const TSpArrayS LI_live = v.LI_live, LI_live_frac = v.LI_live_frac, hsp = v.hsp;
-  const float LI_dead = v.LI_dead, LI_sheath = v.LI_sheath, LI_tot = v.LI_tot,
-              LI_tot_frac = v.LI_tot_frac;
+  const float LI_dead = v.LI_dead, LI_sheath = v.LI_sheath, LI_tot = v.LI_tot, LI_tot_frac = v.LI_tot_frac;
   v = TPaddockVars{};
   v.LI_live = LI_live;
   v.LI_live_frac = LI_live_frac;
@@ -513,15 +511,14 @@ void TEvPaddock::CalcPaddockVars() {
     for (int e = 0; e < kNoElements; ++e) {
       // The optimum of live shoot: leaf and sheath optima weighted by their live masses.
       const float live = pv.Wshoot_live[elC];
-      v.fNu_shoot_live_opt[ps][e] = live > kTiny ? (pp.fNu_leaf_opt[e] * pv.Wleaf_live[elC] +
-                                                    pp.fNu_sheath_opt[e] * pv.Wsheath_live[elC]) /
-                                                       live
-                                                 : pp.fNu_leaf_opt[e];
+      v.fNu_shoot_live_opt[ps][e] =
+          live > kTiny
+              ? (pp.fNu_leaf_opt[e] * pv.Wleaf_live[elC] + pp.fNu_sheath_opt[e] * pv.Wsheath_live[elC]) / live
+              : pp.fNu_leaf_opt[e];
     }
     v.Nfix += pv.Nfix;
 
-    for (auto* f : {&v.dWgross, &v.dWnet, &v.Wplant2soil, &v.Wroot2soil, &v.Pn_day})
-      (*f)[0] += (*f)[ps];
+    for (auto* f : {&v.dWgross, &v.dWnet, &v.Wplant2soil, &v.Wroot2soil, &v.Pn_day}) (*f)[0] += (*f)[ps];
     const float wLeafLive = pv.Wleaf_live[elC], wDead = pv.Wshoot_dead[elC];
     v.LeafStage[0] += plant.LeafStage() * wLeafLive;
     stageWeight += wLeafLive;
@@ -607,45 +604,36 @@ void TEvPaddock::CalcComposition() {
       fSout = fS;
       fF = std::max(0.0f, 1.0f - fP - fS);
     };
-    parts(pv.fNu_leaf_live[elN], pp.fS_live, v.fF_leaf_live[ps], v.fP_leaf_live[ps],
-          v.fS_leaf_live[ps]);
+    parts(pv.fNu_leaf_live[elN], pp.fS_live, v.fF_leaf_live[ps], v.fP_leaf_live[ps], v.fS_leaf_live[ps]);
     parts(pv.fNu_sheath_live[elN], pp.fS_live, v.fF_sheath_live[ps], v.fP_sheath_live[ps],
           v.fS_sheath_live[ps]);
-    parts(pv.fNu_leaf_dead[elN], pp.fS_dead, v.fF_leaf_dead[ps], v.fP_leaf_dead[ps],
-          v.fS_leaf_dead[ps]);
+    parts(pv.fNu_leaf_dead[elN], pp.fS_dead, v.fF_leaf_dead[ps], v.fP_leaf_dead[ps], v.fS_leaf_dead[ps]);
     parts(pv.fNu_sheath_dead[elN], pp.fS_dead, v.fF_sheath_dead[ps], v.fP_sheath_dead[ps],
           v.fS_sheath_dead[ps]);
 
     auto dig = [&](float fF, float fP, float fS, float digF) {
       return fF * digF + fP * pp.digP + fS * pp.digS;
     };
-    const float dLeafLive =
-        dig(v.fF_leaf_live[ps], v.fP_leaf_live[ps], v.fS_leaf_live[ps], pv.digF_live);
+    const float dLeafLive = dig(v.fF_leaf_live[ps], v.fP_leaf_live[ps], v.fS_leaf_live[ps], pv.digF_live);
     const float dSheathLive =
         dig(v.fF_sheath_live[ps], v.fP_sheath_live[ps], v.fS_sheath_live[ps], pv.digF_live);
-    const float dLeafDead =
-        dig(v.fF_leaf_dead[ps], v.fP_leaf_dead[ps], v.fS_leaf_dead[ps], pp.digF_dead);
+    const float dLeafDead = dig(v.fF_leaf_dead[ps], v.fP_leaf_dead[ps], v.fS_leaf_dead[ps], pp.digF_dead);
     const float dSheathDead =
         dig(v.fF_sheath_dead[ps], v.fP_sheath_dead[ps], v.fS_sheath_dead[ps], pp.digF_dead);
     const float lL = pv.Wleaf_live[elC], sL = pv.Wsheath_live[elC];
     const float lD = pv.Wleaf_dead[elC], sD = pv.Wsheath_dead[elC];
     // An empty component takes the mean of its leaf and sheath.
-    v.Dig_live[ps] = lL + sL > kTiny ? (dLeafLive * lL + dSheathLive * sL) / (lL + sL)
-                                     : 0.5f * (dLeafLive + dSheathLive);
-    v.Dig_dead[ps] = lD + sD > kTiny ? (dLeafDead * lD + dSheathDead * sD) / (lD + sD)
-                                     : 0.5f * (dLeafDead + dSheathDead);
+    v.Dig_live[ps] =
+        lL + sL > kTiny ? (dLeafLive * lL + dSheathLive * sL) / (lL + sL) : 0.5f * (dLeafLive + dSheathLive);
+    v.Dig_dead[ps] =
+        lD + sD > kTiny ? (dLeafDead * lD + dSheathDead * sD) / (lD + sD) : 0.5f * (dLeafDead + dSheathDead);
     const float live = lL + sL, dead = lD + sD;
-    v.Dig_tot[ps] = live + dead > kTiny
-                        ? (v.Dig_live[ps] * live + v.Dig_dead[ps] * dead) / (live + dead)
-                        : 0.5f * (v.Dig_live[ps] + v.Dig_dead[ps]);
-    for (TSpArrayS* f : {&v.fF_leaf_live, &v.fP_leaf_live, &v.fS_leaf_live})
-      (*f)[0] += (*f)[ps] * lL;
-    for (TSpArrayS* f : {&v.fF_sheath_live, &v.fP_sheath_live, &v.fS_sheath_live})
-      (*f)[0] += (*f)[ps] * sL;
-    for (TSpArrayS* f : {&v.fF_leaf_dead, &v.fP_leaf_dead, &v.fS_leaf_dead})
-      (*f)[0] += (*f)[ps] * lD;
-    for (TSpArrayS* f : {&v.fF_sheath_dead, &v.fP_sheath_dead, &v.fS_sheath_dead})
-      (*f)[0] += (*f)[ps] * sD;
+    v.Dig_tot[ps] = live + dead > kTiny ? (v.Dig_live[ps] * live + v.Dig_dead[ps] * dead) / (live + dead)
+                                        : 0.5f * (v.Dig_live[ps] + v.Dig_dead[ps]);
+    for (TSpArrayS* f : {&v.fF_leaf_live, &v.fP_leaf_live, &v.fS_leaf_live}) (*f)[0] += (*f)[ps] * lL;
+    for (TSpArrayS* f : {&v.fF_sheath_live, &v.fP_sheath_live, &v.fS_sheath_live}) (*f)[0] += (*f)[ps] * sL;
+    for (TSpArrayS* f : {&v.fF_leaf_dead, &v.fP_leaf_dead, &v.fS_leaf_dead}) (*f)[0] += (*f)[ps] * lD;
+    for (TSpArrayS* f : {&v.fF_sheath_dead, &v.fP_sheath_dead, &v.fS_sheath_dead}) (*f)[0] += (*f)[ps] * sD;
     leafLiveW += lL;
     sheathLiveW += sL;
     leafDeadW += lD;

@@ -54,8 +54,7 @@ struct TPaddockVars {
   TLayerArrayS TranspL{};
   TSpArrayS fWtot{}, fWlive{}, fWdead{}, fWleaf{}, fWsheath{}, fWgrain{};
   TSpArrayS GLF_water{};
-  TSpElArrayS GLF_nu{}, fNu_shoot{}, fNu_shoot_live{}, fNu_shoot_live_opt{}, fNu_shoot_dead{},
-      fNu_root{};
+  TSpElArrayS GLF_nu{}, fNu_shoot{}, fNu_shoot_live{}, fNu_shoot_live_opt{}, fNu_shoot_dead{}, fNu_root{};
   float Nfix = 0.0f;
   TSpArrayS Dig_live{}, Dig_dead{}, Dig_tot{};
   TSpArrayS fF_leaf_live{}, fF_leaf_dead{}, fF_sheath_live{}, fF_sheath_dead{};
@@ -123,13 +122,9 @@ class TEvPaddock final : public TEvclass {
   const TElArrayS& CutYield() const { return FCutYield; }
   const TPlantCropYieldVars& CropYield() const { return FCropYield; }
 
-  bool GetImplement_ps(int ps) const {
-    return ps >= 1 && ps <= kMaxPlantSlots && FImplement_ps[ps];
-  }
+  bool GetImplement_ps(int ps) const { return ps >= 1 && ps <= kMaxPlantSlots && FImplement_ps[ps]; }
   void SetImplement_ps(bool value, int ps);
-  bool GetSpeciesUsed_ps(int ps) const {
-    return ps >= 1 && ps <= kMaxPlantSlots && FSpeciesUsed_ps[ps];
-  }
+  bool GetSpeciesUsed_ps(int ps) const { return ps >= 1 && ps <= kMaxPlantSlots && FSpeciesUsed_ps[ps]; }
   // The display name of the species in a slot.
   const std::string& GetSpNames(int ps) const;
   // On a crop paddock the implemented crop slots take part, otherwise the pasture slots.

@@ -28,8 +28,7 @@ void TEvPaddock::CalcLIstuff() {
   v.LI_dead = v.LI_sheath = v.LI_tot = v.LI_tot_frac = 0.0f;
   const int n = static_cast<int>(
       std::clamp(std::nearbyint(v.LAI_live[0] / 0.1f), 1.0f, static_cast<float>(kMaxCanopyLayers)));
-  if (FCropPdk &&
-      (FCurrentCropPlantID == 0 || !CropCanopyPhase(FPlant[FCurrentCropPlantID]->Phase())))
+  if (FCropPdk && (FCurrentCropPlantID == 0 || !CropCanopyPhase(FPlant[FCurrentCropPlantID]->Phase())))
     return;
 
   std::array<int, kMaxPlantSlots> active{};

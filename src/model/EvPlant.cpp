@@ -393,15 +393,13 @@ void TEvPlant::CalcPhys() {
   }
 
   const float Tspan = p.T_ref - p.LAR_Tmn;
-  v.m_coeff =
-      Tspan != 0.0f ? p.m_coeff_ref * std::max(0.0f, (FEnv.Tmean - p.LAR_Tmn) / Tspan) : 0.0f;
+  v.m_coeff = Tspan != 0.0f ? p.m_coeff_ref * std::max(0.0f, (FEnv.Tmean - p.LAR_Tmn) / Tspan) : 0.0f;
   const float nL = std::min(v.fNu_leaf_live[elN], p.fNu_leaf_opt[elN]);
   const float nS = std::min(v.fNu_sheath_live[elN], p.fNu_sheath_opt[elN]);
   const float nR = std::min(v.fNu_root[elN], p.fNu_root_opt[elN]);
-  const float Rm = p.fN_ref > 0.0f
-                       ? (v.Wleaf_live[elC] * nL + v.Wsheath_live[elC] * nS + v.Wroot[elC] * nR) *
-                             v.m_coeff / p.fN_ref
-                       : 0.0f;
+  const float Rm = p.fN_ref > 0.0f ? (v.Wleaf_live[elC] * nL + v.Wsheath_live[elC] * nS + v.Wroot[elC] * nR) *
+                                         v.m_coeff / p.fN_ref
+                                   : 0.0f;
   v.Rm = std::min(Rm, P);
   const float A = std::max(0.0f, P - v.Rm);
 
@@ -464,8 +462,8 @@ void TEvPlant::UpdatePools() {
   TPlantVars& v = FVars;
   v.dWsh_net = v.dWsh;
   if (NutrientsSimulated()) {
-    const float D = v.dW_leaf[elC] + v.dW_sheath[elC] * p.fNu_sheath_sf +
-                    v.dW_grain[elC] * FfNu_grain_sf + v.dWr[elC] * p.fNu_root_sf;
+    const float D = v.dW_leaf[elC] + v.dW_sheath[elC] * p.fNu_sheath_sf + v.dW_grain[elC] * FfNu_grain_sf +
+                    v.dWr[elC] * p.fNu_root_sf;
     if (D > kTiny) {
       const float N = FNu_avail[elN];
       v.dW_leaf[elN] = N * v.dW_leaf[elC] / D;
@@ -479,8 +477,8 @@ void TEvPlant::UpdatePools() {
 
   const int last = NutrientsSimulated() ? elN : elC;
   for (int e = elC; e <= last; ++e) {
-    auto age = [](std::array<float, kLeafCategories + 1>& W,
-                  const std::array<float, kLeafCategories + 1>& f, float growth, float remob) {
+    auto age = [](std::array<float, kLeafCategories + 1>& W, const std::array<float, kLeafCategories + 1>& f,
+                  float growth, float remob) {
       W[1] = std::max(0.0f, W[1] + growth - f[1]);
       W[2] = std::max(0.0f, W[2] + f[1] - f[2]);
       W[3] = std::max(0.0f, W[3] + f[2] - f[3]);
@@ -531,10 +529,8 @@ void TEvPlant::CalcTotals() {
       const float opt = p.fNu_leaf_opt[e];
       v.fNu_leaf_live[e] = TissueRatio(v.Wleaf_live[e], v.Wleaf_live[elC], opt);
       v.fNu_leaf_dead[e] = TissueRatio(v.Wleaf_dead[e], v.Wleaf_dead[elC], 0.5f * opt);
-      v.fNu_sheath_live[e] =
-          TissueRatio(v.Wsheath_live[e], v.Wsheath_live[elC], p.fNu_sheath_opt[e]);
-      v.fNu_sheath_dead[e] =
-          TissueRatio(v.Wsheath_dead[e], v.Wsheath_dead[elC], 0.5f * p.fNu_sheath_opt[e]);
+      v.fNu_sheath_live[e] = TissueRatio(v.Wsheath_live[e], v.Wsheath_live[elC], p.fNu_sheath_opt[e]);
+      v.fNu_sheath_dead[e] = TissueRatio(v.Wsheath_dead[e], v.Wsheath_dead[elC], 0.5f * p.fNu_sheath_opt[e]);
       v.fNu_shoot_live[e] = TissueRatio(v.Wshoot_live[e], v.Wshoot_live[elC], opt);
       v.fNu_shoot_dead[e] = TissueRatio(v.Wshoot_dead[e], v.Wshoot_dead[elC], 0.5f * opt);
       v.fNu_shoot[e] =
@@ -549,8 +545,8 @@ void TEvPlant::CalcTotals() {
     v.fNu_leaf_dead[elN] = 0.5f * leaf;
     v.fNu_sheath_live[elN] = sheath;
     v.fNu_sheath_dead[elN] = 0.5f * sheath;
-    const float live = TissueRatio(leaf * v.Wleaf_live[elC] + sheath * v.Wsheath_live[elC],
-                                   v.Wshoot_live[elC], leaf);
+    const float live =
+        TissueRatio(leaf * v.Wleaf_live[elC] + sheath * v.Wsheath_live[elC], v.Wshoot_live[elC], leaf);
     const float dead = TissueRatio(0.5f * (leaf * v.Wleaf_dead[elC] + sheath * v.Wsheath_dead[elC]),
                                    v.Wshoot_dead[elC], 0.5f * leaf);
     v.fNu_shoot_live[elN] = live;
@@ -616,8 +612,7 @@ bool TEvPlant::CalcTempStress() {
         else
           today = 1.0f;
       } else {
-        today =
-            lowSpan > 0.0f ? prev * std::clamp((Tmn - p.Temp_mn_low) / lowSpan, 0.0f, 1.0f) : 0.0f;
+        today = lowSpan > 0.0f ? prev * std::clamp((Tmn - p.Temp_mn_low) / lowSpan, 0.0f, 1.0f) : 0.0f;
       }
       FTstress_low[d] = today;
     }
@@ -626,15 +621,13 @@ bool TEvPlant::CalcTempStress() {
       float today;
       if (Tmx <= p.Temp_mx_low) {
         if (prev < 1.0f)
-          today =
-              p.High_temp_crit_Tsum > 0.0f
-                  ? std::min(1.0f, prev + std::max(0.0f, (25.0f - Tmean) / p.High_temp_crit_Tsum))
-                  : 1.0f;
+          today = p.High_temp_crit_Tsum > 0.0f
+                      ? std::min(1.0f, prev + std::max(0.0f, (25.0f - Tmean) / p.High_temp_crit_Tsum))
+                      : 1.0f;
         else
           today = 1.0f;
       } else {
-        today = highSpan > 0.0f ? prev * std::clamp((p.Temp_mx_high - Tmx) / highSpan, 0.0f, 1.0f)
-                                : 0.0f;
+        today = highSpan > 0.0f ? prev * std::clamp((p.Temp_mx_high - Tmx) / highSpan, 0.0f, 1.0f) : 0.0f;
       }
       FTstress_high[d] = today;
     }

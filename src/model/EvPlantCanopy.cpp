@@ -60,8 +60,8 @@ float TEvPlant::CalcPgCanopyMono() {
   const float DL = FEnv.DayLength;
   const float SS = std::clamp(FEnv.SunSecs, 0.0f, DL);
   const float L = std::max(FParams.LAI_mn, FVars.LAI_live);
-  const int n = static_cast<int>(
-      std::clamp(std::nearbyint(L / 0.1f), 1.0f, static_cast<float>(kMaxCanopyLayers)));
+  const int n =
+      static_cast<int>(std::clamp(std::nearbyint(L / 0.1f), 1.0f, static_cast<float>(kMaxCanopyLayers)));
   FLCanopyStart = 1;
   FLCanopyEnd = n;
   FdL = n < 2 ? L : L / static_cast<float>(n - 1);

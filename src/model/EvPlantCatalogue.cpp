@@ -74,51 +74,21 @@ void TEvPlant::SetCropNames() {
 
 void TEvPlant::SetDefsPasture() {
   switch (FPlantType) {
-    case 2:
-      SetDefs_C3_P_L();
-      break;
-    case 3:
-      SetDefs_C4_P();
-      break;
-    case 4:
-      SetDefs_C3native_P();
-      break;
-    case 5:
-      SetDefs_C4native_P();
-      break;
-    case 6:
-      SetDefs_C4native_P_poor();
-      break;
-    case 7:
-      SetDefs_Ryegrass_P();
-      break;
-    case 8:
-      SetDefs_Ryegrass_A();
-      break;
-    case 9:
-      SetDefs_Phalaris();
-      break;
-    case 10:
-      SetDefs_TallFescue();
-      break;
-    case 11:
-      SetDefs_WhiteClover();
-      break;
-    case 12:
-      SetDefs_SubClover();
-      break;
-    case 13:
-      SetDefs_Kikuyu();
-      break;
-    case 14:
-      SetDefs_Rhodes();
-      break;
-    case 15:
-      SetDefs_Plantain();
-      break;
-    case 16:
-      SetDefs_Chicory();
-      break;
+    case 2: SetDefs_C3_P_L(); break;
+    case 3: SetDefs_C4_P(); break;
+    case 4: SetDefs_C3native_P(); break;
+    case 5: SetDefs_C4native_P(); break;
+    case 6: SetDefs_C4native_P_poor(); break;
+    case 7: SetDefs_Ryegrass_P(); break;
+    case 8: SetDefs_Ryegrass_A(); break;
+    case 9: SetDefs_Phalaris(); break;
+    case 10: SetDefs_TallFescue(); break;
+    case 11: SetDefs_WhiteClover(); break;
+    case 12: SetDefs_SubClover(); break;
+    case 13: SetDefs_Kikuyu(); break;
+    case 14: SetDefs_Rhodes(); break;
+    case 15: SetDefs_Plantain(); break;
+    case 16: SetDefs_Chicory(); break;
     default:  // 0 "System" and 1
       SetDefs_C3_P();
       break;
@@ -129,24 +99,12 @@ void TEvPlant::SetDefsPasture() {
 void TEvPlant::SetDefsCrop() {
   FAnnual = true;
   switch (FPlantType) {
-    case 2:
-      SetDefs_SpringWheat();
-      break;
-    case 3:
-      SetDefs_Barley();
-      break;
-    case 4:
-      SetDefs_Maize();
-      break;
-    case 5:
-      SetDefs_Turnip();
-      break;
-    case 6:
-      SetDefs_Kale();
-      break;
-    case 7:
-      SetDefs_Rape();
-      break;
+    case 2: SetDefs_SpringWheat(); break;
+    case 3: SetDefs_Barley(); break;
+    case 4: SetDefs_Maize(); break;
+    case 5: SetDefs_Turnip(); break;
+    case 6: SetDefs_Kale(); break;
+    case 7: SetDefs_Rape(); break;
     default:  // 0 "System" and 1
       SetDefs_WinterWheat();
       break;

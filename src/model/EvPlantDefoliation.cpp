@@ -53,8 +53,7 @@ void TEvPlant::Cut(TElArrayS& result, float residual) {
 
   const int last = NutrientsSimulated() ? elN : elC;
   for (int e = elC; e <= last; ++e) {
-    result[e] = RemoveFraction(v.Wleaf_ar[e], fLeaf) + RemoveFraction(v.Wsheath_ar[e], fSheath) +
-                v.Wgrain[e];
+    result[e] = RemoveFraction(v.Wleaf_ar[e], fLeaf) + RemoveFraction(v.Wsheath_ar[e], fSheath) + v.Wgrain[e];
     v.Wgrain[e] = 0.0f;
     v.TotOutputs[e] += result[e];
   }
@@ -83,11 +82,10 @@ void TEvPlant::Graze(const TPlantGraze& PlantGraze) {
       W[kLeafCategories] -= r;
       return r;
     };
-    const float removed =
-        grazeLive(v.Wleaf_ar[e], v.Wleaf_live[e], PlantGraze.Intake_live_leaf[e]) +
-        grazeLive(v.Wsheath_ar[e], v.Wsheath_live[e], PlantGraze.Intake_live_sheath[e]) +
-        grazeDead(v.Wleaf_ar[e], PlantGraze.Intake_dead_leaf[e]) +
-        grazeDead(v.Wsheath_ar[e], PlantGraze.Intake_dead_sheath[e]);
+    const float removed = grazeLive(v.Wleaf_ar[e], v.Wleaf_live[e], PlantGraze.Intake_live_leaf[e]) +
+                          grazeLive(v.Wsheath_ar[e], v.Wsheath_live[e], PlantGraze.Intake_live_sheath[e]) +
+                          grazeDead(v.Wleaf_ar[e], PlantGraze.Intake_dead_leaf[e]) +
+                          grazeDead(v.Wsheath_ar[e], PlantGraze.Intake_dead_sheath[e]);
     v.TotOutputs[e] += removed;
   }
   CalcTotals();
@@ -97,9 +95,8 @@ void TEvPlant::DoHarvest(TPlantCropYieldVars& result, float residual) {
   result = TPlantCropYieldVars{};
   TPlantVars& v = FVars;
   result.Wgrain = v.Wgrain;
-  result.HI = (FCropKind == 0 || FCropKind == 1) && v.Wshoot[elC] > kTiny
-                  ? v.Wgrain[elC] / v.Wshoot[elC]
-                  : 0.0f;
+  result.HI =
+      (FCropKind == 0 || FCropKind == 1) && v.Wshoot[elC] > kTiny ? v.Wgrain[elC] / v.Wshoot[elC] : 0.0f;
   v.Wgrain = TElArrayS{};
   CalcTotals();
   Cut(result.Wplant, residual);

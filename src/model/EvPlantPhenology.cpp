@@ -148,15 +148,9 @@ void TEvPlant::CalcPhenology() {
     if (Fgerm_day_count >= FParams.days2emergence && TopLayerMoistForGermination()) DoEmergence();
   }
   switch (FCropKind) {
-    case 0:
-      CalcPhenologyCereal();
-      break;
-    case 1:
-      CalcPhenologyTurnip();
-      break;
-    default:
-      CalcPhenologyBrassica();
-      break;
+    case 0: CalcPhenologyCereal(); break;
+    case 1: CalcPhenologyTurnip(); break;
+    default: CalcPhenologyBrassica(); break;
   }
 }
 
@@ -188,11 +182,10 @@ void TEvPlant::CalcPhenologyAnnualPasture() {
 
   if (FPhase == 2) {
     ++Fveg_day_count;
-    FfVeg = std::min(1.0f, StageFraction(static_cast<float>(Fveg_day_count),
-                                         static_cast<float>(p.days2anthesis)));
+    FfVeg = std::min(1.0f,
+                     StageFraction(static_cast<float>(Fveg_day_count), static_cast<float>(p.days2anthesis)));
     if (Fveg_day_count <= kRootingDays) {
-      v.Wr_depth =
-          kRootDepthStart + (p.Wr_depth_mx - kRootDepthStart) * RootingRamp(Fveg_day_count);
+      v.Wr_depth = kRootDepthStart + (p.Wr_depth_mx - kRootDepthStart) * RootingRamp(Fveg_day_count);
       FLmx_Wr = RootLayer(v.Wr_depth);
       SetRootDistnArray();
     }
@@ -203,8 +196,8 @@ void TEvPlant::CalcPhenologyAnnualPasture() {
     Fgam_root *= s;
   } else if (FPhase == 3) {
     ++Frep_day_count;
-    FfRep = std::min(1.0f, StageFraction(static_cast<float>(Frep_day_count),
-                                         static_cast<float>(p.days2maturity)));
+    FfRep = std::min(1.0f,
+                     StageFraction(static_cast<float>(Frep_day_count), static_cast<float>(p.days2maturity)));
     // Flowering swards put their growth into stems and seed heads rather than roots and leaf.
     const float g = TempResponse(2.0f, 0.2f, 0.2f, 0.0f, FfRep);
     Frho_shoot += (1.0f - Frho_shoot) * g;

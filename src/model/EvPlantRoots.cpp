@@ -114,8 +114,7 @@ void TEvPlant::CalcNuUptake() {
 
   // Nitrogen the day's growth needs at maximum concentrations; a legume fixes at least its
   // minimum share of it.
-  float Dn = (par.fNu_leaf_mx[elN] * Frho_leaf + par.fNu_sheath_mx[elN] * (1.0f - Frho_leaf)) *
-                 v.dWsh[elC] +
+  float Dn = (par.fNu_leaf_mx[elN] * Frho_leaf + par.fNu_sheath_mx[elN] * (1.0f - Frho_leaf)) * v.dWsh[elC] +
              par.fNu_root_mx[elN] * v.dWr[elC];
   const float fixMin = FLegume ? par.al_Nfix * Dn : 0.0f;
   Dn -= fixMin;
@@ -141,8 +140,7 @@ void TEvPlant::CalcNuUptake() {
     for (int cs = 0; cs < kNoChemSpecies; ++cs) {
       if (!FVDOptions.ElActive[kSpeciesElement[cs]]) continue;
       for (int p = 1; p <= pLast; ++p) {
-        const float u =
-            std::min(fn_NuUptake(p, cs, L), FEnv.WInorg[p][cs][L] * FCanopyParams.fWrcL[L]);
+        const float u = std::min(fn_NuUptake(p, cs, L), FEnv.WInorg[p][cs][L] * FCanopyParams.fWrcL[L]);
         v.Nu_up[p][cs][L] = std::max(0.0f, u);
         U[p][kSpeciesElement[cs]] += v.Nu_up[p][cs][L];
       }
@@ -179,8 +177,7 @@ void TEvPlant::CalcNuUptake() {
     for (int L = 1; L <= layers; ++L) v.Nu_up_tot[cs] += v.Nu_up[0][cs][L];
     FNu_avail[el] += v.Nu_up_tot[cs];
     // Each element receives its remobilised amount once (nitrogen with ammonium).
-    if (cs != csNO3)
-      FNu_avail[el] += Fnu_remob_leaf[el] + Fnu_remob_sheath[el] + Fnu_remob_root[el];
+    if (cs != csNO3) FNu_avail[el] += Fnu_remob_leaf[el] + Fnu_remob_sheath[el] + Fnu_remob_root[el];
   }
   v.RNup = par.Nup_resp_coeff * v.Nu_up_tot[csNO3];
   v.GLF_Nu[elN] = Dn <= 0.0f ? 1.0f : std::min(1.0f, FNu_avail[elN] / Dn);

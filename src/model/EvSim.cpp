@@ -296,7 +296,8 @@ void TEvsim::ReSetPdkVars_IC() {
 // without 29 February.
 int TEvsim::StartingRotationPhase() const {
   const TDecodedDate start = DecodeDate(FToday);
-  const int startDay = DayNoInYear(EncodeDate(1902, start.month, std::min(start.day, MonthDays(1902, start.month))));
+  const int startDay =
+      DayNoInYear(EncodeDate(1902, start.month, std::min(start.day, MonthDays(1902, start.month))));
   int best = 0, bestDay = -1, latest = 0, latestDay = -1;
   for (int k = 1; k <= kNoRotationPhases; ++k) {
     if (!FMP_implement_phase[k]) continue;
@@ -359,7 +360,8 @@ void TEvsim::Init() {
   if (FManOption == 1) {
     FSP_RG_DaysOnPdk = 0;
     const TSP_GrazeParams& g = FSP_GrazeParams;
-    const bool grows = g.SP_GrazeOption == 0 && !g.SP_GrazeParams_SS.IncludeDeStock && FIncludeAnimalGrowth[cat];
+    const bool grows =
+        g.SP_GrazeOption == 0 && !g.SP_GrazeParams_SS.IncludeDeStock && FIncludeAnimalGrowth[cat];
     for (int id = 1; id <= kMaxAnimals; ++id) {
       TEvanimal& a = *FAnimals[id];
       a.SetIncludeGrowth(grows);
@@ -398,7 +400,8 @@ void TEvsim::Init() {
   // would otherwise restore the uncut sward.
   if (FManOption == 0 && FImplementPaddock[FSingle_pdk]) {
     const TSP_CutParams& c = FSP_CutParams;
-    const float residual = c.SP_CutOption == 0 ? c.SP_CutParams_simple.Residual : c.SP_CutParams_date.Residual;
+    const float residual =
+        c.SP_CutOption == 0 ? c.SP_CutParams_simple.Residual : c.SP_CutParams_date.Residual;
     FPaddocks[FSingle_pdk]->Cut(residual, c.SP_Return2Litter);
   }
   Freset_MPgraze = false;
@@ -462,20 +465,11 @@ void TEvsim::RunOneDay() {
   // A single-paddock option has nothing to manage while its paddock is not part of the farm.
   const bool managed = !FSingle_pdk_sim || FImplementPaddock[FSingle_pdk];
   switch (managed ? FManOption : -1) {
-    case 0:
-      RunSinglePaddockCut();
-      break;
-    case 1:
-      RunSinglePaddockGraze();
-      break;
-    case 2:
-      RunMultiplePaddocks();
-      break;
-    case 3:
-      RunSinglePaddockCrop();
-      break;
-    default:
-      break;  // the subdivided paddock is set up at Init and has no daily step
+    case 0: RunSinglePaddockCut(); break;
+    case 1: RunSinglePaddockGraze(); break;
+    case 2: RunMultiplePaddocks(); break;
+    case 3: RunSinglePaddockCrop(); break;
+    default: break;  // the subdivided paddock is set up at Init and has no daily step
   }
 
   if (FManOption == 1) {

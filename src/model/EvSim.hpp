@@ -46,10 +46,14 @@ struct TPdkVars_IC {
   TNuVars_IC NuVars_IC;
 };
 
-template <class T> using TPdkArray = std::array<T, kMaxPaddocks + 1>;                  // 1..30
-template <class T> using TCatArray = std::array<T, kNoAnimalCategories + 1>;           // 1..3
-template <class T> using TCatIdArray = std::array<std::array<T, kMaxAnimals + 1>, kNoAnimalCategories + 1>;
-template <class T> using TCatMonthArray = std::array<std::array<T, 13>, kNoAnimalCategories + 1>;
+template <class T>
+using TPdkArray = std::array<T, kMaxPaddocks + 1>;  // 1..30
+template <class T>
+using TCatArray = std::array<T, kNoAnimalCategories + 1>;  // 1..3
+template <class T>
+using TCatIdArray = std::array<std::array<T, kMaxAnimals + 1>, kNoAnimalCategories + 1>;
+template <class T>
+using TCatMonthArray = std::array<std::array<T, 13>, kNoAnimalCategories + 1>;
 
 class TEvsim final : public TEvclass {
  public:
@@ -130,7 +134,9 @@ class TEvsim final : public TEvclass {
   void SetSP_GrazeParams(const TSP_GrazeParams& value);
   const TMP_GrazeParams& MP_GrazeParams() const { return FMP_GrazeParams; }
   const TMP_GrazeParams& MP_GrazeParams_array(int phase) const { return FMP_GrazeParams_array[phase]; }
-  void SetMP_GrazeParams_array(int phase, const TMP_GrazeParams& value) { FMP_GrazeParams_array[phase] = value; }
+  void SetMP_GrazeParams_array(int phase, const TMP_GrazeParams& value) {
+    FMP_GrazeParams_array[phase] = value;
+  }
   bool MP_implement_phase(int phase) const { return FMP_implement_phase[phase]; }
   void SetMP_implement_phase(int phase, bool value) { FMP_implement_phase[phase] = value; }
   int MP_phase() const { return FMP_phase; }
@@ -171,8 +177,12 @@ class TEvsim final : public TEvclass {
   void SetFeedMan_Wt(int cat, int month, const TFeedMan_Wt_an& v) { FFeedMan_Wt[cat][month] = v; }
   const TDamParams& DamParams(int cat, int id) const { return FDamParams[cat][id]; }
   void SetDamParams(int cat, int id, const TDamParams& v) { FDamParams[cat][id] = v; }
-  const TDamReplacementParams& DamReplacementParams(int cat, int id) const { return FDamReplacementParams[cat][id]; }
-  void SetDamReplacementParams(int cat, int id, const TDamReplacementParams& v) { FDamReplacementParams[cat][id] = v; }
+  const TDamReplacementParams& DamReplacementParams(int cat, int id) const {
+    return FDamReplacementParams[cat][id];
+  }
+  void SetDamReplacementParams(int cat, int id, const TDamReplacementParams& v) {
+    FDamReplacementParams[cat][id] = v;
+  }
   const TWeanerParams& WeanerParams(int cat, int id) const { return FWeanerParams[cat][id]; }
   void SetWeanerParams(int cat, int id, const TWeanerParams& v) { FWeanerParams[cat][id] = v; }
   bool WeanerOn(int cat, int id) const { return FWeanerOn[cat][id]; }

@@ -66,20 +66,11 @@ void TEvsim::InitStockClass(int cat, int id) {
   bool mature = false;
   switch (FManOption_stock[cat]) {
     case 0:
-    case 3:
-      mature = true;
-      break;
-    case 1:
-      FWeanerOn[cat][id] = false;
-      break;
-    case 2:
-      mature = id % 2 == 1;
-      break;
-    case 4:
-      mature = id == 13;
-      break;
-    default:
-      break;
+    case 3: mature = true; break;
+    case 1: FWeanerOn[cat][id] = false; break;
+    case 2: mature = id % 2 == 1; break;
+    case 4: mature = id == 13; break;
+    default: break;
   }
   if (mature) {
     a.DoMaturity();

@@ -26,16 +26,16 @@ inline constexpr int kMaxHorizons = 3;
 using TElArrayS = std::array<float, kNoElements>;
 using TElArrayB = std::array<bool, kNoElements>;
 using TCSArrayS = std::array<float, kNoChemSpecies>;
-using TLayerArrayS = std::array<float, kMaxLayers + 1>;  // 0..32, layers 1..32
-using TLayerArrayI = std::array<int, kMaxLayers + 1>;    // layers 1..32
+using TLayerArrayS = std::array<float, kMaxLayers + 1>;      // 0..32, layers 1..32
+using TLayerArrayI = std::array<int, kMaxLayers + 1>;        // layers 1..32
 using THorizonArrayS = std::array<float, kMaxHorizons + 1>;  // horizons 1..3
 
 // Soil patch classes: 0 the area-weighted average, 1 background soil, 2 urine patches.
 inline constexpr int kNoPatchClasses = 3;
 
-using TElLayerArrayS = std::array<TLayerArrayS, kNoElements>;                       // [el][layer]
+using TElLayerArrayS = std::array<TLayerArrayS, kNoElements>;  // [el][layer]
 using TCSPatchLayerArrayS = std::array<std::array<TLayerArrayS, kNoChemSpecies>, kNoPatchClasses>;
-using TCSPatchArrayS = std::array<TCSArrayS, kNoPatchClasses>;                      // [patch][cs]
-using TElPatchArrayS = std::array<TElArrayS, kNoPatchClasses>;                      // [patch][el]
+using TCSPatchArrayS = std::array<TCSArrayS, kNoPatchClasses>;  // [patch][cs]
+using TElPatchArrayS = std::array<TElArrayS, kNoPatchClasses>;  // [patch][el]
 
 }  // namespace veldra

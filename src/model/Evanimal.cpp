@@ -45,8 +45,9 @@ int NoSpeciesOffered(const TAnimalPastureInputs& in) { return std::clamp(in.NoSp
 // preference, times the live and leaf multipliers where they apply.
 TComponentArrayS ComponentWeights(const TAnimalPastureInputs& in, int i) {
   const float ps = in.pref_sp[i], pv = in.pref_sp_live[i], pl = in.pref_sp_leaf[i];
-  const TComponentArrayS w{ps * pv * pl * in.Wpasture_live_leaf[elC][i], ps * pv * in.Wpasture_live_sheath[elC][i],
-                           ps * pl * in.Wpasture_dead_leaf[elC][i], ps * in.Wpasture_dead_sheath[elC][i]};
+  const TComponentArrayS w{ps * pv * pl * in.Wpasture_live_leaf[elC][i],
+                           ps * pv * in.Wpasture_live_sheath[elC][i], ps * pl * in.Wpasture_dead_leaf[elC][i],
+                           ps * in.Wpasture_dead_sheath[elC][i]};
   return {std::max(w[0], 0.0f), std::max(w[1], 0.0f), std::max(w[2], 0.0f), std::max(w[3], 0.0f)};
 }
 
@@ -345,7 +346,8 @@ void TEvanimal::SetPastureInputs(const TAnimalPastureInputs& value) {
     fF_pas_net = sumF / pref_sum;
     fP_pas_net = sumP / pref_sum;
     fS_pas_net = sumS / pref_sum;
-    phi_pas_ME = fn_Iphi(in.dig_pas_tot, ECH4_coeff_pas, fS_pas_net, fP_pas_net, sumDigF / pref_sum, fF_pas_net);
+    phi_pas_ME =
+        fn_Iphi(in.dig_pas_tot, ECH4_coeff_pas, fS_pas_net, fP_pas_net, sumDigF / pref_sum, fF_pas_net);
   } else {
     fF_pas_net = fP_pas_net = fS_pas_net = 0.0f;
     in.dig_pas_tot = 0.0f;
@@ -558,12 +560,13 @@ void TEvanimal::FeedSupplement(float planned, float capacity, float phi, float& 
 }
 
 void TEvanimal::FeedConcMin() {
-  FeedSupplement(FFeedMan_an.Conc_an_mn, I_an_conc_mx, phi_conc_ME, I_an_conc[0], FIntake.ME_intake_conc_an[0]);
+  FeedSupplement(FFeedMan_an.Conc_an_mn, I_an_conc_mx, phi_conc_ME, I_an_conc[0],
+                 FIntake.ME_intake_conc_an[0]);
 }
 
 void TEvanimal::FeedConcMax() {
-  FeedSupplement(FFeedMan_an.Conc_an_mx - I_an_conc[0] - I_an_conc[1], I_an_conc_mx, phi_conc_ME, I_an_conc[1],
-                 FIntake.ME_intake_conc_an[1]);
+  FeedSupplement(FFeedMan_an.Conc_an_mx - I_an_conc[0] - I_an_conc[1], I_an_conc_mx, phi_conc_ME,
+                 I_an_conc[1], FIntake.ME_intake_conc_an[1]);
 }
 
 void TEvanimal::FeedMRMin() {
@@ -576,7 +579,8 @@ void TEvanimal::FeedMRMax() {
 }
 
 void TEvanimal::FeedForage() {
-  FeedSupplement(FFeedMan_an.Frg_an_mx - I_an_frg, I_an_frg_mx, phi_frg_ME, I_an_frg, FIntake.ME_intake_frg_an);
+  FeedSupplement(FFeedMan_an.Frg_an_mx - I_an_frg, I_an_frg_mx, phi_frg_ME, I_an_frg,
+                 FIntake.ME_intake_frg_an);
 }
 
 // A young animal tops up with milk to its maximum requirement.
@@ -960,10 +964,11 @@ void TEvanimal::CalcDynamics() {
 
   const TElArrayS body = BodyNu();
   v.Balance = TElArrayS{};
-  v.Balance[elC] = W_start[elC] - body[elC] + IC - o.Resp_C - o.Nu_dung[elC] - o.Nu_milk[elC] - o.Nu_foetus[elC];
+  v.Balance[elC] =
+      W_start[elC] - body[elC] + IC - o.Resp_C - o.Nu_dung[elC] - o.Nu_milk[elC] - o.Nu_foetus[elC];
   if (FVDOptions.IncludeNutrient)
-    v.Balance[elN] = W_start[elN] - body[elN] + IN - o.Nu_dung[elN] - o.Nu_urine[elN] - o.Nu_milk[elN] -
-                     o.Nu_foetus[elN];
+    v.Balance[elN] =
+        W_start[elN] - body[elN] + IN - o.Nu_dung[elN] - o.Nu_urine[elN] - o.Nu_milk[elN] - o.Nu_foetus[elN];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -991,7 +996,8 @@ void TEvanimal::SetPreg(bool value) {
   FPreg = value;
   FPregDay = 0;
   TAnimalVars& v = FVars;
-  v.W_foetus = value ? FParams.W_kid_b * std::exp(-FParams.k_foetus * static_cast<float>(FParams.tau_Preg)) : 0.0f;
+  v.W_foetus =
+      value ? FParams.W_kid_b * std::exp(-FParams.k_foetus * static_cast<float>(FParams.tau_Preg)) : 0.0f;
   v.W = v.W_P + v.W_F + v.W_H + v.W_foetus;
 }
 
@@ -1095,7 +1101,8 @@ void TEvanimal::GrowSimple() {
   float& ME = FIntake.ME_intake_an;
   switch (FMEintakeStrategy) {
     case 1:
-      ME = v.ME_P_maint_net_req + v.ME_travel_req + (v.ME_P_growth_req + v.ME_F_growth_opt_req) * FMEintake_sf;
+      ME =
+          v.ME_P_maint_net_req + v.ME_travel_req + (v.ME_P_growth_req + v.ME_F_growth_opt_req) * FMEintake_sf;
       break;
     case 2: ME = v.ME_intake_mx_req; break;
     case 3: ME = std::min(FMEintake_sf * FMEintakeMature_req, v.ME_intake_mx_req); break;

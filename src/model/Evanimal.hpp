@@ -56,11 +56,11 @@ struct TFeedMan_Wt_an {
 
 // Reference intake of the growing animal at 101 points from birth (0) to mature protein (100).
 struct TAnimalI_Wref {
-  float phi_ref = 0.0f;                     // ME per kg C of the reference pasture
-  std::array<float, 101> arrWP{};           // protein mass, kg
-  std::array<float, 101> arrW{};            // live weight, kg
-  std::array<float, 101> arr_I_pas_ref{};   // reference pasture intake, kg C/day
-  float Imx_pas_ref = 0.0f;                 // of a mature animal that may still grow
+  float phi_ref = 0.0f;                    // ME per kg C of the reference pasture
+  std::array<float, 101> arrWP{};          // protein mass, kg
+  std::array<float, 101> arrW{};           // live weight, kg
+  std::array<float, 101> arr_I_pas_ref{};  // reference pasture intake, kg C/day
+  float Imx_pas_ref = 0.0f;                // of a mature animal that may still grow
 };
 
 // Pasture on offer today, per component and species slot; the species' preferences and the
@@ -91,8 +91,8 @@ struct TAnimalIntake {
   std::array<float, 2> ME_intake_conc_an{};
   TElArrayS Intake_MR_ha{}, Intake_MR_an{};
   std::array<float, 2> ME_intake_MR_an{};
-  float Intake_milk = 0.0f;       // L/day, offered by the driver after InitDay
-  float Intake_milk_req = 0.0f;   // L/day the young could use
+  float Intake_milk = 0.0f;      // L/day, offered by the driver after InitDay
+  float Intake_milk_req = 0.0f;  // L/day the young could use
   TElArrayS Intake_milk_an{}, Intake_milk_ha{};
   float ME_intake_milk_an = 0.0f;
   TElArrayS Intake_tot_ha{}, Intake_tot_an{};
@@ -103,7 +103,7 @@ struct TAnimalIntake {
 // Parameters of the animal; the derived ones are recomputed whenever the record is written.
 struct TAnimalParams {
   float Wb = 0.0f, Wmx_opt = 0.0f, fFmn = 0.0f, fFmx_opt = 0.0f, fFmx_mx = 0.0f, W_H2P = 0.0f;
-  float W_Pb = 0.0f, W_Fb = 0.0f, W_Hb = 0.0f;                       // derived
+  float W_Pb = 0.0f, W_Fb = 0.0f, W_Hb = 0.0f;                          // derived
   float W_Pmx = 0.0f, W_Fmx_opt = 0.0f, W_Fmx_mx = 0.0f, W_Hmx = 0.0f;  // derived
   float dW_F_mx_mature = 0.0f;
   float mu_Pg = 0.0f;
@@ -162,8 +162,8 @@ struct TAnimalVars {
   float ME_travel = 0.0f, ME_travel_req = 0.0f;
   float ME_preg = 0.0f, ME_preg_req = 0.0f;
   float ME_lact = 0.0f;
-  float Milk = 0.0f;      // L/day
-  float Milk_mx = 0.0f;   // L/day, set by the driver for a dam with young
+  float Milk = 0.0f;         // L/day
+  float Milk_mx = 0.0f;      // L/day, set by the driver for a dam with young
   float Milk_solids = 0.0f;  // kg/day
   float ME_intake_opt_req = 0.0f, ME_intake_mx_req = 0.0f;
   float ME_intake_maint_net_req = 0.0f;
@@ -174,8 +174,8 @@ struct TAnimalVars {
 // Today's excreta, products and gases per animal, kg of the element per day.
 struct TAnimalOutputs {
   TElArrayS Nu_dung{};
-  TElArrayS Nu_urine{};   // urine N (urine C is 0)
-  float Resp_C = 0.0f;    // C respired, as CO2 plus CH4
+  TElArrayS Nu_urine{};  // urine N (urine C is 0)
+  float Resp_C = 0.0f;   // C respired, as CO2 plus CH4
   float Resp_CO2 = 0.0f;
   float Resp_CH4 = 0.0f;
   TElArrayS Nu_milk{};    // C and N leaving in milk

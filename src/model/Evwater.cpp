@@ -185,18 +185,10 @@ void TEvwater::InitSWC() {
       const float s = std::min(NonNegative(FVars_IC.th_sf[L]), 1.0f);
       float th = 0.0f;
       switch (band) {
-        case 0:
-          th = s * p.th_ad[L];
-          break;
-        case 1:
-          th = p.th_ad[L] + s * (p.th_w[L] - p.th_ad[L]);
-          break;
-        case 2:
-          th = p.th_w[L] + s * (p.th_fc[L] - p.th_w[L]);
-          break;
-        default:
-          th = p.th_fc[L] + s * (p.th_sat[L] - p.th_fc[L]);
-          break;
+        case 0: th = s * p.th_ad[L]; break;
+        case 1: th = p.th_ad[L] + s * (p.th_w[L] - p.th_ad[L]); break;
+        case 2: th = p.th_w[L] + s * (p.th_fc[L] - p.th_w[L]); break;
+        default: th = p.th_fc[L] + s * (p.th_sat[L] - p.th_fc[L]); break;
       }
       FStores.th[L] = th;
     }

@@ -39,8 +39,8 @@ struct TWaterVars {
   TLayerArrayS th{};
   float m_surface = 0.0f, m_LAI = 0.0f, m_litter = 0.0f;
   float TotalSoilWater = 0.0f, SWC_W2sat = 0.0f, SWC_W2fc = 0.0f, TotalWater = 0.0f, PAWfrac = 0.0f;
-  float Transp = 0.0f, Evap_canopy = 0.0f, Evap_soil = 0.0f, Evap = 0.0f, Runoff = 0.0f,
-        Drainage = 0.0f, Irrig = 0.0f, Balance = 0.0f;
+  float Transp = 0.0f, Evap_canopy = 0.0f, Evap_soil = 0.0f, Evap = 0.0f, Runoff = 0.0f, Drainage = 0.0f,
+        Irrig = 0.0f, Balance = 0.0f;
 };
 
 // A stored water state, portable between soils: per layer a band (0 below air-dry, 1 below
@@ -62,10 +62,10 @@ struct TWaterPlantInfo {
 };
 
 struct TWater_Env {
-  float Rain = 0.0f;                    // m
-  float fday = 0.0f;                    // daylight fraction of the day
-  std::array<float, 25> RainSubDay{};   // hours 1..24, m
-  float PotEvap = 0.0f;                 // m
+  float Rain = 0.0f;                   // m
+  float fday = 0.0f;                   // daylight fraction of the day
+  std::array<float, 25> RainSubDay{};  // hours 1..24, m
+  float PotEvap = 0.0f;                // m
 };
 
 // Dissolved mineral nitrogen handed to the soil water for transport; patch classes as in
@@ -76,7 +76,7 @@ struct TWaterNuVars {
   TCSPatchArrayS Nu_leach{};        // leached below the profile today
   float fa_urine = 0.0f;
   float Nu_runoff_frac = 0.0f;
-  TCSPatchArrayS Nu_runoff{};       // lost in runoff today
+  TCSPatchArrayS Nu_runoff{};  // lost in runoff today
 };
 
 class TEvwater final : public TEvclass {
@@ -143,8 +143,8 @@ class TEvwater final : public TEvclass {
   };
   // The day's flows, summed in double from the very amounts moved between the stores.
   struct TWaterDayFlows {
-    double StartStore = 0.0, Rain = 0.0, Irrig = 0.0, Transp = 0.0, Evap_canopy = 0.0,
-           Evap_soil = 0.0, Runoff = 0.0, Drainage = 0.0;
+    double StartStore = 0.0, Rain = 0.0, Irrig = 0.0, Transp = 0.0, Evap_canopy = 0.0, Evap_soil = 0.0,
+           Runoff = 0.0, Drainage = 0.0;
   };
 
   int NoLayers() const { return FSoilParams.NoSoilLayers; }

@@ -38,18 +38,10 @@ bool TFertilizer::Apply() {
   TCSArrayS amount = p.Amount;
   bool triggered = false;
   switch (option) {
-    case 1:
-      triggered = FEnv.SoilNuTest[elN] < p.SoilNuCrit[elN];
-      break;
-    case 2:
-      triggered = FEnv.LeafNuFrac[elN] < p.LeafNuFracCrit[elN];
-      break;
-    case 3:
-      triggered = FEnv.RotationReleaseGraze;
-      break;
-    case 4:
-      triggered = FEnv.RotationReleaseCut;
-      break;
+    case 1: triggered = FEnv.SoilNuTest[elN] < p.SoilNuCrit[elN]; break;
+    case 2: triggered = FEnv.LeafNuFrac[elN] < p.LeafNuFracCrit[elN]; break;
+    case 3: triggered = FEnv.RotationReleaseGraze; break;
+    case 4: triggered = FEnv.RotationReleaseCut; break;
     case 5: {
       const TDecodedDate dd = DecodeDate(FToday);
       triggered = dd.day == p.App_dy && dd.month == p.App_mn;
@@ -66,11 +58,11 @@ bool TFertilizer::Apply() {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   if (!triggered) return false;
-  const float f = (option == 3 || option == 4) && p.ApplyDailyEquiv ? static_cast<float>(FEnv.ReleaseDays) : 1.0f;
+  const float f =
+      (option == 3 || option == 4) && p.ApplyDailyEquiv ? static_cast<float>(FEnv.ReleaseDays) : 1.0f;
   FApp[csNO3] += f * amount[csNO3];
   FApp[csNH4] += f * amount[csNH4];
   return true;

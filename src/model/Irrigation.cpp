@@ -40,24 +40,15 @@ bool TIrrigation::Apply() {
   const int option = p.IrrigOption;
   if (option >= 1 && option <= 3) {
     if (FEnv.DaysSinceApp < p.MinDaysBetweenApp) return false;
-    if (p.ApplydtRange && !InSeasonWindow(p.dy_start, p.mn_start, p.dy_end, p.mn_end, FToday))
-      return false;
+    if (p.ApplydtRange && !InSeasonWindow(p.dy_start, p.mn_start, p.dy_end, p.mn_end, FToday)) return false;
   }
   float amount = static_cast<float>(p.Amount);
   bool triggered = false;
   switch (option) {
-    case 1:
-      triggered = FRainDeficit > static_cast<float>(p.RainfallDeficitCrit);
-      break;
-    case 2:
-      triggered = FEnv.PAWFrac < p.SoilWaterFracCrit;
-      break;
-    case 3:
-      triggered = FEnv.GLFwater < p.GLFwaterCrit;
-      break;
-    case 4:
-      triggered = FEnv.DaysSinceApp >= p.IrrigInterval;
-      break;
+    case 1: triggered = FRainDeficit > static_cast<float>(p.RainfallDeficitCrit); break;
+    case 2: triggered = FEnv.PAWFrac < p.SoilWaterFracCrit; break;
+    case 3: triggered = FEnv.GLFwater < p.GLFwaterCrit; break;
+    case 4: triggered = FEnv.DaysSinceApp >= p.IrrigInterval; break;
     case 5: {
       const TIrrigParams_date& dates = p.IrrigParams_date;
       const int n = std::min<int>(dates.IrrigDateCount, static_cast<int>(dates.IrrigDate.size()));
@@ -69,8 +60,7 @@ bool TIrrigation::Apply() {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   if (!triggered) return false;
   FApp = amount;

@@ -112,7 +112,8 @@ struct TMP_GrazeParams_LeafStage {
 };
 
 struct TMP_GrazeParams {
-  int MP_GrazeOption = 3;  // 0 "Fixed time rotation", 3 "Pasture dry weight", 4 "Leaf stage and pasture dry weight"
+  int MP_GrazeOption =
+      3;  // 0 "Fixed time rotation", 3 "Pasture dry weight", 4 "Leaf stage and pasture dry weight"
   int dy_start = 1;
   int mn_start = 9;
   TMP_GrazeParams_FixedTime MP_GrazeParams_FixedTime;
@@ -178,12 +179,12 @@ struct TFireParams {
   int Fire_dy = 1;
   int Fire_mn = 3;
   bool FireRandom = false;
-  float eps_fire = 0.8f;    // fraction of shoot and litter burnt
-  float be_CH4 = 0.004f;    // fraction of burnt C emitted as CH4-C
-  float be_COx = 0.95f;     // fraction of burnt C emitted as CO and CO2
-  float be_N2O = 0.007f;    // fraction of burnt N emitted as N2O-N
-  float fN_ash = 0.02f;     // N:C of ash
-  float gam_ash = 0.5f;     // fraction of ash retained on the paddock
+  float eps_fire = 0.8f;  // fraction of shoot and litter burnt
+  float be_CH4 = 0.004f;  // fraction of burnt C emitted as CH4-C
+  float be_COx = 0.95f;   // fraction of burnt C emitted as CO and CO2
+  float be_N2O = 0.007f;  // fraction of burnt N emitted as N2O-N
+  float fN_ash = 0.02f;   // N:C of ash
+  float gam_ash = 0.5f;   // fraction of ash retained on the paddock
 };
 
 // ---- Stock calendar records ------------------------------------------------------------------

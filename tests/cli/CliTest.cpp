@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "messages/Messages.hpp"
 #include "climate/WeatherGenerator.hpp"
+#include "messages/Messages.hpp"
 
 namespace veldra {
 namespace {

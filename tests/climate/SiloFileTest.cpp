@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "messages/Messages.hpp"
 #include "climate/SiloFile.hpp"
+#include "messages/Messages.hpp"
 #include "model/EvDates.hpp"
 
 namespace veldra {

@@ -1,7 +1,6 @@
-#include "model/EvClass.hpp"
-
 #include <gtest/gtest.h>
 
+#include "model/EvClass.hpp"
 #include "model/EvDates.hpp"
 
 namespace veldra {

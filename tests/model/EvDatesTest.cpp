@@ -1,6 +1,6 @@
-#include "model/EvDates.hpp"
-
 #include <gtest/gtest.h>
+
+#include "model/EvDates.hpp"
 
 namespace veldra {
 namespace {
@@ -51,14 +51,14 @@ TEST(Dates, SeasonWindows) {
     bool in;
   };
   const Case cases[] = {
-      {1, 10, 30, 4, 2001, 1, 15, true},     // wraps the new year
+      {1, 10, 30, 4, 2001, 1, 15, true},  // wraps the new year
       {1, 10, 30, 4, 2001, 6, 15, false},
-      {1, 10, 30, 4, 2001, 10, 1, true},     // bounds are inside
+      {1, 10, 30, 4, 2001, 10, 1, true},  // bounds are inside
       {1, 10, 30, 4, 2001, 4, 30, true},
       {1, 10, 30, 4, 2001, 5, 1, false},
-      {1, 4, 30, 11, 2001, 12, 15, false},   // plain window
+      {1, 4, 30, 11, 2001, 12, 15, false},  // plain window
       {1, 4, 30, 11, 2001, 6, 15, true},
-      {5, 5, 5, 5, 2001, 5, 5, true},        // equal bounds: the whole year
+      {5, 5, 5, 5, 2001, 5, 5, true},  // equal bounds: the whole year
       {5, 5, 5, 5, 2001, 9, 9, true},
       // 29 February as a bound counts as 28 February in a year without it.
       {29, 2, 31, 5, 2001, 2, 28, true},
@@ -70,8 +70,7 @@ TEST(Dates, SeasonWindows) {
   };
   for (const Case& k : cases) {
     EXPECT_EQ(InSeasonWindow(k.ds, k.ms, k.de, k.me, EncodeDate(k.y, k.m, k.d)), k.in)
-        << k.ds << "/" << k.ms << "-" << k.de << "/" << k.me << " on " << k.d << "/" << k.m << "/"
-        << k.y;
+        << k.ds << "/" << k.ms << "-" << k.de << "/" << k.me << " on " << k.d << "/" << k.m << "/" << k.y;
   }
 }
 

@@ -43,8 +43,7 @@ TEST(LeafResponse, TableOfLightTemperatureCO2AndNitrogen) {
       {"C4 at double CO2", false, kSaturating, 25.0f, 760.0f, nC4, 20.0f * 1.05f},
       {"C3 at its maximum temperature", true, kSaturating, 33.0f, 380.0f, nC3, 0.0f},
       {"C3 low light at 15 C", true, 0.01f, 15.0f, 380.0f, nC3, 0.08f * 0.01f},
-      {"C3 low light at 25 C", true, 0.01f, 25.0f, 380.0f, nC3,
-       0.08f * (1.0f - 0.02f * 10.0f) * 0.01f},
+      {"C3 low light at 25 C", true, 0.01f, 25.0f, 380.0f, nC3, 0.08f * (1.0f - 0.02f * 10.0f) * 0.01f},
       {"C4 low light at 35 C", false, 0.01f, 35.0f, 380.0f, nC4, 0.08f * 0.01f},
       {"C3 low light, no leaf N", true, 0.01f, 15.0f, 380.0f, 0.0f, 0.0f},
   };
@@ -79,8 +78,7 @@ TEST(LeafResponse, RisesWithLightTowardsItsSaturatedRate) {
 }
 
 TEST(LeafResponse, CO2FactorIsOneAtAmbientAndFC2CaAtDouble) {
-  const float curves[][2] = {
-      {1.5f, 1.2f}, {1.1f, 1.05f}, {2.0f, 1.4f}, {1.3f, 1.25f}, {2.0f, 1.7f}};
+  const float curves[][2] = {{1.5f, 1.2f}, {1.1f, 1.05f}, {2.0f, 1.4f}, {1.3f, 1.25f}, {2.0f, 1.7f}};
   for (const auto& mr : curves) {
     TPleaf leaf(true);
     TPleaf_Params p = leaf.Params();

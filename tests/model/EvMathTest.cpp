@@ -1,9 +1,9 @@
-#include "model/EvMath.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "model/EvMath.hpp"
 
 namespace veldra {
 namespace {

@@ -86,20 +86,20 @@ inline TNuEnv UniformEnv(const TSoilParams& sp, float th = 0.3f, float T = 20.0f
 }
 
 struct TScenario {
-  float an_ha = 1.0f;              // dairy cows per ha, every day
-  float dung_C = 2.0f;             // kg C per cow per day
+  float an_ha = 1.0f;   // dairy cows per ha, every day
+  float dung_C = 2.0f;  // kg C per cow per day
   float dung_N = 2.0f / 15.0f;
-  float urine_N = 0.25f;           // kg N per cow per day
+  float urine_N = 0.25f;  // kg N per cow per day
   float urine_C = 0.0f;
   float urine_events = 10.0f;
-  float urine_area = 0.4f;         // m2
-  float litter_C = 0.0007f;        // kg C/m2/day of shoot litter at full growth
-  float root_C = 0.0007f;          // kg C/m2/day of dead roots at full growth
-  float uptake_N = 0.00012f;       // kg N/m2/day at full growth
-  float fert_NH4 = 0.0f;           // kg N/m2 applied on the 1st of each month (0: none)
-  bool drainage = true;            // move dissolved N with the drainage water
-  float irrigation = 25.0f;        // mm applied when the root zone falls below half its
-                                   // available water (0: dryland)
+  float urine_area = 0.4f;    // m2
+  float litter_C = 0.0007f;   // kg C/m2/day of shoot litter at full growth
+  float root_C = 0.0007f;     // kg C/m2/day of dead roots at full growth
+  float uptake_N = 0.00012f;  // kg N/m2/day at full growth
+  float fert_NH4 = 0.0f;      // kg N/m2 applied on the 1st of each month (0: none)
+  bool drainage = true;       // move dissolved N with the drainage water
+  float irrigation = 25.0f;   // mm applied when the root zone falls below half its
+                              // available water (0: dryland)
 };
 
 class TNutrientRun {

@@ -1,14 +1,13 @@
 // Organic side of the soil nutrient component: presets and initial profile, litter, dung and
 // soil organic matter decay, immobilisation, half-lives, fire, inputs, stored initial state.
 
-#include "model/EvNutrient.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "EvNutrientScenario.hpp"
 #include "model/EvDates.hpp"
+#include "model/EvNutrient.hpp"
 
 namespace veldra {
 namespace {
@@ -196,7 +195,7 @@ TEST_F(EvNutrientDay, ImmobilisationIsLimitedByTheMineralNitrogenPresent) {
     left[i] = nu.Vars().WInorg[1][csNO3][L] + nu.Vars().WInorg[1][csNH4][L];
     EXPECT_NEAR(nu.Vars().Balance[elN], 0.0f, 1e-9f);
   }
-  EXPECT_LT(mnz[0], -1e-7f);         // demand exceeds the scarce supply
+  EXPECT_LT(mnz[0], -1e-7f);          // demand exceeds the scarce supply
   EXPECT_FLOAT_EQ(resp[0], resp[1]);  // carbon flows are never scaled
   EXPECT_NEAR(mnz[1], -1e-7f, kTolN);
   EXPECT_GE(left[1], 0.0f);

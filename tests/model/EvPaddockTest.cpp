@@ -187,8 +187,7 @@ TEST(PaddockDay, RootSharesOfEveryLayerSumToOne) {
   r.Morning();
   const int ryegrassLayers = r.pdk->Plant(1).Lmx_Wr();
   for (int L = 1; L <= r.pdk->NoSoilLayers(); ++L) {
-    const float sum = r.pdk->Plant(1).CanopyParams().fWrcL[L] +
-                      r.pdk->Plant(2).CanopyParams().fWrcL[L] +
+    const float sum = r.pdk->Plant(1).CanopyParams().fWrcL[L] + r.pdk->Plant(2).CanopyParams().fWrcL[L] +
                       r.pdk->Tree().CanopyParams().fWrcL[L];
     if (L <= r.pdk->Tree().Lmx_Wr()) {
       EXPECT_NEAR(sum, 1.0f, 1e-5f) << L;

@@ -69,8 +69,8 @@ TEST(CutWithGrain, TakesTheGrainOnceAndLeavesTheResidual) {
         EXPECT_LT(leafShareAfter, leafShareBefore);
       }
       // Each category keeps its own N:C.
-      EXPECT_NEAR(v.Wleaf_ar[elN][1] / v.Wleaf_ar[elC][1],
-                  before.Wleaf_ar[elN][1] / before.Wleaf_ar[elC][1], 1e-5f);
+      EXPECT_NEAR(v.Wleaf_ar[elN][1] / v.Wleaf_ar[elC][1], before.Wleaf_ar[elN][1] / before.Wleaf_ar[elC][1],
+                  1e-5f);
     }
     d.p.RunOneDay();
     d.p.CalcMassBalance();
@@ -142,14 +142,10 @@ TEST(Grazing, RemovesOnlyWhatItIsAskedTo) {
     const TPlantVars before = d.p.Vars();
     auto pool = [c](const TPlantVars& v, int e) {
       switch (c.pool) {
-        case LiveLeaf:
-          return v.Wleaf_live[e];
-        case LiveSheath:
-          return v.Wsheath_live[e];
-        case DeadLeaf:
-          return v.Wleaf_dead[e];
-        default:
-          return v.Wsheath_dead[e];
+        case LiveLeaf: return v.Wleaf_live[e];
+        case LiveSheath: return v.Wsheath_live[e];
+        case DeadLeaf: return v.Wleaf_dead[e];
+        default: return v.Wsheath_dead[e];
       }
     };
     TPlantGraze g;
@@ -204,8 +200,7 @@ TEST(Harvest, TakesTheGrainCutsToTheResidualAndEndsTheCrop) {
   EXPECT_NEAR(yield.Wplant[elC], LeafAndSheath(before, elC) - residual, 1e-6f);
   EXPECT_NEAR(v.Wshoot[elC], residual, 1e-6f);
   EXPECT_EQ(v.Wgrain[elC], 0.0f);
-  for (int e : {elC, elN})
-    EXPECT_NEAR(v.TotOutputs[e], yield.Wgrain[e] + yield.Wplant[e], 1e-7f) << e;
+  for (int e : {elC, elN}) EXPECT_NEAR(v.TotOutputs[e], yield.Wgrain[e] + yield.Wplant[e], 1e-7f) << e;
   // Out of the ground: no growth, and the books close.
   d.p.RunOneDay();
   d.p.CalcMassBalance();

@@ -413,8 +413,7 @@ TEST(AnnualPasture, CalendarEventsOnTheSameDayAllHappen) {
       if (t.year < 2004) continue;  // the first season starts at the first emergence
       for (const OnDay& o : c.expect) {
         if (o.month != t.month || o.day != t.day) continue;
-        EXPECT_EQ(d.p.Phase(), o.phase)
-            << c.what << " on " << t.day << "/" << t.month << "/" << t.year;
+        EXPECT_EQ(d.p.Phase(), o.phase) << c.what << " on " << t.day << "/" << t.month << "/" << t.year;
         ++checked;
       }
     }
@@ -453,8 +452,7 @@ TEST(CalendarDays, ADayPastTheMonthsEndIsItsLastDay) {
       {29, 2, EncodeDate(2004, 2, 28), false}, {29, 2, EncodeDate(2004, 2, 29), true},
       {31, 4, EncodeDate(2001, 4, 30), true},  {0, 4, EncodeDate(2001, 4, 1), true},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(IsCalendarDay(c.dy, c.mn, c.date), c.on) << c.dy << "/" << c.mn;
+  for (const Case& c : cases) EXPECT_EQ(IsCalendarDay(c.dy, c.mn, c.date), c.on) << c.dy << "/" << c.mn;
 }
 
 }  // namespace

@@ -143,8 +143,7 @@ TEST(NutrientUptake, ASeedlingWithoutRootsTakesUpThroughItsMinimumRootMass) {
   const TPlantVars& v = d.p.Vars();
   EXPECT_GT(v.Nu_up_tot[csNO3], 0.0f);
   for (int L = 1; L <= 3; ++L)
-    EXPECT_NEAR(v.Nu_up[1][csNO3][L], q.lam_nu[csNO3] * 0.05f * q.Wr_0_annual * v.fWr_L[L], 1e-12f)
-        << L;
+    EXPECT_NEAR(v.Nu_up[1][csNO3][L], q.lam_nu[csNO3] * 0.05f * q.Wr_0_annual * v.fWr_L[L], 1e-12f) << L;
 }
 
 TEST(NutrientUptake, ALegumeFixesItsMinimumShareEvenInRichSoil) {
@@ -154,8 +153,7 @@ TEST(NutrientUptake, ALegumeFixesItsMinimumShareEvenInRichSoil) {
   const TPlantVars& v = d.p.Vars();
   const TPlantParams& q = d.p.Params();
   const float demand =
-      (q.fNu_leaf_mx[elN] * d.p.rho_leaf() + q.fNu_sheath_mx[elN] * (1.0f - d.p.rho_leaf())) *
-          v.dWsh[elC] +
+      (q.fNu_leaf_mx[elN] * d.p.rho_leaf() + q.fNu_sheath_mx[elN] * (1.0f - d.p.rho_leaf())) * v.dWsh[elC] +
       q.fNu_root_mx[elN] * v.dWr[elC];
   EXPECT_NEAR(v.Nfix, q.al_Nfix * demand, 1e-10f);
   EXPECT_FLOAT_EQ(v.GLF_Nu[elN], 1.0f);
@@ -170,8 +168,7 @@ TEST(NutrientUptake, ALegumeOnPoorSoilFixesTheWholeDeficit) {
   d.SetSoilN(0.0f);
   d.Day();
   const TPlantVars& v = d.p.Vars();
-  const float remob =
-      d.p.nu_remob_leaf()[elN] + d.p.nu_remob_sheath()[elN] + d.p.nu_remob_root()[elN];
+  const float remob = d.p.nu_remob_leaf()[elN] + d.p.nu_remob_sheath()[elN] + d.p.nu_remob_root()[elN];
   EXPECT_FLOAT_EQ(v.Nu_up_tot[csNO3] + v.Nu_up_tot[csNH4], 0.0f);
   EXPECT_GT(v.Nfix, 0.0f);
   // Remobilised plus fixed N meets the demand in full.
@@ -186,8 +183,7 @@ TEST(NutrientUptake, UptakeBeyondTheDemandIsNotTaken) {
   const TPlantVars& v = d.p.Vars();
   const TPlantParams& q = d.p.Params();
   const float demand =
-      (q.fNu_leaf_mx[elN] * d.p.rho_leaf() + q.fNu_sheath_mx[elN] * (1.0f - d.p.rho_leaf())) *
-          v.dWsh[elC] +
+      (q.fNu_leaf_mx[elN] * d.p.rho_leaf() + q.fNu_sheath_mx[elN] * (1.0f - d.p.rho_leaf())) * v.dWsh[elC] +
       q.fNu_root_mx[elN] * v.dWr[elC];
   EXPECT_NEAR(d.p.Nu_avail()[elN], demand, 1e-9f);
   EXPECT_FLOAT_EQ(v.GLF_Nu[elN], 1.0f);
@@ -205,8 +201,7 @@ TEST(NutrientUptake, NoShootGrowthMeansNoUptakeNoRemobilisationAndNoLimitation) 
   const TPlantVars& v = d.p.Vars();
   EXPECT_FLOAT_EQ(v.dWsh[elC], 0.0f);
   EXPECT_FLOAT_EQ(v.Nu_up_tot[csNO3] + v.Nu_up_tot[csNH4], 0.0f);
-  EXPECT_FLOAT_EQ(d.p.nu_remob_leaf()[elN] + d.p.nu_remob_sheath()[elN] + d.p.nu_remob_root()[elN],
-                  0.0f);
+  EXPECT_FLOAT_EQ(d.p.nu_remob_leaf()[elN] + d.p.nu_remob_sheath()[elN] + d.p.nu_remob_root()[elN], 0.0f);
   EXPECT_FLOAT_EQ(d.p.Nu_avail()[elN], 0.0f);
   EXPECT_FLOAT_EQ(v.GLF_Nu[elN], 1.0f);
   EXPECT_FLOAT_EQ(v.Nfix, 0.0f);
@@ -237,8 +232,7 @@ TEST(NutrientUptake, PatchEntriesAndTheirAreaWeightedMean) {
         EXPECT_EQ(v.Nu_up[2][csNO3][L], 0.0f);
         EXPECT_FLOAT_EQ(v.Nu_up[0][csNO3][L], v.Nu_up[1][csNO3][L]);
       } else {
-        EXPECT_NEAR(v.Nu_up[0][csNO3][L], 0.8f * v.Nu_up[1][csNO3][L] + 0.2f * v.Nu_up[2][csNO3][L],
-                    1e-12f);
+        EXPECT_NEAR(v.Nu_up[0][csNO3][L], 0.8f * v.Nu_up[1][csNO3][L] + 0.2f * v.Nu_up[2][csNO3][L], 1e-12f);
       }
       total += v.Nu_up[0][csNO3][L];
     }
@@ -260,8 +254,7 @@ TEST(NutrientUptake, NeverMoreThanTheSpeciesShareOfALayer) {
   const TPlantVars& v = d.p.Vars();
   const TPlant_env& e = d.p.Env();
   for (int L = 1; L <= kMaxLayers; ++L)
-    for (int cs : {csNO3, csNH4})
-      EXPECT_LE(v.Nu_up[1][cs][L], 0.25f * e.WInorg[1][cs][L] * 1.000001f) << L;
+    for (int cs : {csNO3, csNH4}) EXPECT_LE(v.Nu_up[1][cs][L], 0.25f * e.WInorg[1][cs][L] * 1.000001f) << L;
 }
 
 }  // namespace

@@ -205,10 +205,8 @@ TEST(PlantCanopy, SingleSpeciesCanopyLayers) {
     float dL;
   };
   // The minimum leaf area stands in for a sparse canopy; n layers of L/(n - 1) are summed.
-  const Case cases[] = {{0.05f, 5, 0.125f},
-                        {0.25f, 5, 0.125f},
-                        {1.2f, 12, 1.2f / 11.0f},
-                        {20.0f, 100, 20.0f / 99.0f}};
+  const Case cases[] = {
+      {0.05f, 5, 0.125f}, {0.25f, 5, 0.125f}, {1.2f, 12, 1.2f / 11.0f}, {20.0f, 100, 20.0f / 99.0f}};
   for (const Case& c : cases) {
     TEvPlant p(7, 0);
     TPlantParams q = p.Params();
@@ -304,8 +302,7 @@ TEST(PlantTemperatureStress, ColdNightsStressAndWarmDaysRecover) {
       ++coldDays;
       EXPECT_FLOAT_EQ(p.Tstress_low(d), low0 * std::clamp((Tmn - 4.0f) / 3.0f, 0.0f, 1.0f)) << d;
     } else {
-      EXPECT_FLOAT_EQ(p.Tstress_low(d), low0 < 1.0f ? std::min(1.0f, low0 + Tmean / 100.0f) : 1.0f)
-          << d;
+      EXPECT_FLOAT_EQ(p.Tstress_low(d), low0 < 1.0f ? std::min(1.0f, low0 + Tmean / 100.0f) : 1.0f) << d;
     }
     if (Tmx > q.Temp_mx_low) {
       ++hotDays;

@@ -1,6 +1,6 @@
-#include "model/EvRandom.hpp"
-
 #include <gtest/gtest.h>
+
+#include "model/EvRandom.hpp"
 
 namespace veldra {
 namespace {

@@ -47,8 +47,7 @@ class CropFarm : public ::testing::Test {
   }
 
   // Puts a built-in crop in the slot, to be sown on its own default date.
-  void Crop(int type, float residual = 0.0f,
-            const std::function<void(TPlantParams&)>& change = {}) {
+  void Crop(int type, float residual = 0.0f, const std::function<void(TPlantParams&)>& change = {}) {
     TEvPlant crop(type, 1);
     if (change) {
       TPlantParams q = crop.Params();
@@ -127,8 +126,7 @@ TEST_F(CropFarm, WheatWithoutItsVernalisationFlowersSooner) {
   ASSERT_EQ(vernalising.size(), spring.size());
   for (size_t k = 0; k < spring.size(); ++k) {
     ASSERT_GT(spring[k].anthesis, 0.0) << k;
-    EXPECT_LT(spring[k].anthesis - spring[k].sown, vernalising[k].anthesis - vernalising[k].sown)
-        << k;
+    EXPECT_LT(spring[k].anthesis - spring[k].sown, vernalising[k].anthesis - vernalising[k].sown) << k;
     EXPECT_GT(spring[k].yield.Wgrain[elC], 0.0f) << k;
   }
 }

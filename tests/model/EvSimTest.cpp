@@ -1,11 +1,10 @@
-#include "model/EvSim.hpp"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "TestClimate.hpp"
 #include "model/EvDates.hpp"
+#include "model/EvSim.hpp"
 
 namespace veldra {
 namespace {
@@ -71,7 +70,7 @@ TEST(EvsimSettings, ManagementOptionDecidesWhatIsSimulated) {
     bool single, animals, crop;
   };
   const Case cases[] = {
-      {0, true, false, false}, {1, true, true, false}, {2, false, true, false},
+      {0, true, false, false}, {1, true, true, false},  {2, false, true, false},
       {3, true, false, true},  {4, false, true, false},
   };
   TEvsim sim(kModelMilvane);
@@ -101,7 +100,8 @@ TEST(EvsimSettings, AnimalAveragesOnlyForChangingHerdsThatGraze) {
     TSP_GrazeParams g = sim.SP_GrazeParams();
     g.SP_GrazeOption = c.grazeOption;
     sim.SetSP_GrazeParams(g);
-    EXPECT_EQ(sim.IncludeAnAverages(), c.averages) << c.stockClass << " " << c.manOption << " " << c.grazeOption;
+    EXPECT_EQ(sim.IncludeAnAverages(), c.averages)
+        << c.stockClass << " " << c.manOption << " " << c.grazeOption;
   }
 }
 
@@ -297,7 +297,7 @@ TEST_F(FarmRun, RotationStartsInThePhaseInForceOnTheFirstDay) {
   };
   // Phases start 1 September (1), 1 February (2), 1 April (3) and 1 June (4).
   const Case cases[] = {
-      {EncodeDate(2001, 1, 1), 1},  {EncodeDate(2001, 3, 15), 2}, {EncodeDate(2001, 4, 1), 3},
+      {EncodeDate(2001, 1, 1), 1},  {EncodeDate(2001, 3, 15), 2},  {EncodeDate(2001, 4, 1), 3},
       {EncodeDate(2001, 8, 31), 4}, {EncodeDate(2001, 10, 10), 1}, {EncodeDate(2004, 2, 29), 2},
   };
   for (const Case& c : cases) {

@@ -43,8 +43,10 @@ void ExpectBooksClose(const TEvanimal& a, const TAnimalVars& before, const std::
   const TAnimalVars& v = a.Vars();
   const float IC = in.Intake_tot_an[elC];
   const float IN = in.Intake_tot_an[elN];
-  const float outC = o.Resp_C + o.Nu_dung[elC] + o.Nu_milk[elC] + o.Nu_foetus[elC] + (BodyC(v) - BodyC(before));
-  const float outN = o.Nu_dung[elN] + o.Nu_urine[elN] + o.Nu_milk[elN] + o.Nu_foetus[elN] + (BodyN(v) - BodyN(before));
+  const float outC =
+      o.Resp_C + o.Nu_dung[elC] + o.Nu_milk[elC] + o.Nu_foetus[elC] + (BodyC(v) - BodyC(before));
+  const float outN =
+      o.Nu_dung[elN] + o.Nu_urine[elN] + o.Nu_milk[elN] + o.Nu_foetus[elN] + (BodyN(v) - BodyN(before));
   EXPECT_NEAR(IC, outC, 1e-4f + 1e-5f * IC) << what;
   EXPECT_NEAR(IN, outN, 1e-5f + 1e-5f * IN) << what;
   EXPECT_NEAR(v.Balance[elC], 0.0f, 1e-4f + 1e-5f * IC) << what;
@@ -254,7 +256,8 @@ TEST(EvanimalPregnancy, FoetusGrowsAtItsRateAndIsBornAtItsTerm) {
       if (day == 2) capacityEarly = dam.Intake().Intake_pas_an_mx;
       if (!dam.Preg()) break;
       ASSERT_NEAR(dam.Vars().W_foetus / before, 1.0f + p.k_foetus, 1e-5f) << day;
-      ASSERT_NEAR(dam.Vars().W - (dam.Vars().W_P + dam.Vars().W_F + dam.Vars().W_H), dam.Vars().W_foetus, 1e-3f);
+      ASSERT_NEAR(dam.Vars().W - (dam.Vars().W_P + dam.Vars().W_F + dam.Vars().W_H), dam.Vars().W_foetus,
+                  1e-3f);
       ExpectBooksClose(dam, body, "pregnant day " + std::to_string(day));
       // A foetus near term makes its dam eat more.
       if (day == p.tau_Preg) {
@@ -439,8 +442,12 @@ Lactation RunLactation(float Wpas) {
   return out;
 }
 
-int ArgMax(const std::vector<float>& x) { return static_cast<int>(std::max_element(x.begin(), x.end()) - x.begin()); }
-int ArgMin(const std::vector<float>& x) { return static_cast<int>(std::min_element(x.begin(), x.end()) - x.begin()); }
+int ArgMax(const std::vector<float>& x) {
+  return static_cast<int>(std::max_element(x.begin(), x.end()) - x.begin());
+}
+int ArgMin(const std::vector<float>& x) {
+  return static_cast<int>(std::min_element(x.begin(), x.end()) - x.begin());
+}
 
 TEST(EvanimalLactation, DairyCowOnAmplePastureThroughA300DayLactation) {
   const Lactation ample = RunLactation(2000.0f);
@@ -465,7 +472,8 @@ TEST(EvanimalLactation, DairyCowOnAmplePastureThroughA300DayLactation) {
   EXPECT_GT(ample.W.back(), ample.W[lightest] + 20.0f);
   // Milk solids and carbon per litre follow the milk's composition.
   EXPECT_NEAR(ample.solidsPerL, (p.fFat_milk + p.fProtein_milk) * p.rho_milk, 1e-5f);
-  EXPECT_NEAR(ample.milkCPerL, 0.53f * p.fProtein_milk + 0.76f * p.fFat_milk + 0.42f * p.fLactose_milk, 1e-6f);
+  EXPECT_NEAR(ample.milkCPerL, 0.53f * p.fProtein_milk + 0.76f * p.fFat_milk + 0.42f * p.fLactose_milk,
+              1e-6f);
 }
 
 TEST(EvanimalLactation, OnScarcePastureTheSameCowGivesLessMilkAndLosesMoreWeight) {
@@ -613,11 +621,12 @@ TEST(EvanimalMethane, RisesWithIntake) {
   cow.SetFeedMan_Lact(plan);
   GrazeDay(cow, RyegrassClover(150.0f), kDay0 + d);
   EXPECT_GT(cow.Outputs().Resp_CH4, 0.0f);
-  EXPECT_NEAR(cow.Outputs().Resp_CH4,
-              (cow.Intake().Intake_pas_an[elC] * cow.fn_ECH4_coeff(cow.fF_pas(), cow.PastureInputs().dig_pas_tot) +
-               1.0f * cow.fn_ECH4_coeff(cow.Conc().fF, cow.Conc().digTot)) /
-                  0.45f / 74.2f,
-              1e-5f);
+  EXPECT_NEAR(
+      cow.Outputs().Resp_CH4,
+      (cow.Intake().Intake_pas_an[elC] * cow.fn_ECH4_coeff(cow.fF_pas(), cow.PastureInputs().dig_pas_tot) +
+       1.0f * cow.fn_ECH4_coeff(cow.Conc().fF, cow.Conc().digTot)) /
+          0.45f / 74.2f,
+      1e-5f);
 }
 
 TEST(EvanimalExcreta, HandedToTheSoilPerAnimalWithTheRemovedShareTaken) {

@@ -276,7 +276,8 @@ TEST_F(MatureCow, PreferredComponentThatRunsShortPassesItsShareToTheOthers) {
   const TAnimalIntake& in = cow.Intake();
   ASSERT_LT(in.ME_intake_an, cow.Vars().ME_intake_mx_req);  // no energy cap in the way
   for (int sp = 1; sp <= 2; ++sp)
-    for (int c = 0; c < 4; ++c) EXPECT_LE((in.*kEatenHa[c])[elC][sp], (sward.*kOffered[c])[elC][sp] * (1.0f + 1e-6f));
+    for (int c = 0; c < 4; ++c)
+      EXPECT_LE((in.*kEatenHa[c])[elC][sp], (sward.*kOffered[c])[elC][sp] * (1.0f + 1e-6f));
   // All live clover leaf is gone, and the grass made up the rest of the day's intake.
   EXPECT_FLOAT_EQ(in.Intake_live_leaf_ha[elC][2], sward.Wpasture_live_leaf[elC][2]);
   EXPECT_LT(in.Intake_live_leaf_ha[elC][1], sward.Wpasture_live_leaf[elC][1]);
@@ -306,7 +307,8 @@ TEST_F(MatureCow, NoPastureWithoutStockingOrAboveTheResidual) {
   struct Case {
     float SD, Wpas, residual;
   };
-  const Case cases[] = {{0.0f, 1500.0f, 0.0f}, {-1.0f, 1500.0f, 0.0f}, {2.0f, 400.0f, 400.0f}, {2.0f, 300.0f, 400.0f}};
+  const Case cases[] = {
+      {0.0f, 1500.0f, 0.0f}, {-1.0f, 1500.0f, 0.0f}, {2.0f, 400.0f, 400.0f}, {2.0f, 300.0f, 400.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.SD);
     SCOPED_TRACE(c.Wpas);
@@ -494,7 +496,7 @@ TEST_F(MatureCow, FeedingPlanFollowsTheAnimalsState) {
     bool mature, preg, lact;
     float conc;
   };
-  const Case cases[] = {{true, false, false, 4.0f}, {true, true, false, 2.0f}, {true, false, true, 1.0f},
+  const Case cases[] = {{true, false, false, 4.0f}, {true, true, false, 2.0f},   {true, false, true, 1.0f},
                         {true, true, true, 1.0f},   {false, false, false, 3.0f}, {false, true, true, 3.0f}};
   for (const Case& c : cases) {
     cow.SetMature(c.mature);

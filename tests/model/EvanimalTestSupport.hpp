@@ -20,10 +20,14 @@ inline TAnimalPastureInputs RyegrassClover(float Wtot, float digF_live = 0.8f, f
   in.NoSp = 2;
   in.Wpasture_tot = Wtot;
   // live leaf, live sheath, dead leaf, dead sheath
-  const TSwardComponent grass[4] = {
-      {0.40f, 0.45f, 0.22f, 0.33f}, {0.30f, 0.55f, 0.12f, 0.33f}, {0.15f, 0.65f, 0.10f, 0.25f}, {0.15f, 0.70f, 0.06f, 0.24f}};
-  const TSwardComponent clover[4] = {
-      {0.50f, 0.25f, 0.28f, 0.47f}, {0.30f, 0.35f, 0.18f, 0.47f}, {0.10f, 0.50f, 0.15f, 0.35f}, {0.10f, 0.55f, 0.10f, 0.35f}};
+  const TSwardComponent grass[4] = {{0.40f, 0.45f, 0.22f, 0.33f},
+                                    {0.30f, 0.55f, 0.12f, 0.33f},
+                                    {0.15f, 0.65f, 0.10f, 0.25f},
+                                    {0.15f, 0.70f, 0.06f, 0.24f}};
+  const TSwardComponent clover[4] = {{0.50f, 0.25f, 0.28f, 0.47f},
+                                     {0.30f, 0.35f, 0.18f, 0.47f},
+                                     {0.10f, 0.50f, 0.15f, 0.35f},
+                                     {0.10f, 0.55f, 0.10f, 0.35f}};
   const float speciesShare[3] = {0.0f, 0.7f, 0.3f};
   for (int sp = 1; sp <= 2; ++sp) {
     TSwardComponent comp[4];
@@ -40,9 +44,11 @@ inline TAnimalPastureInputs RyegrassClover(float Wtot, float digF_live = 0.8f, f
       (*offer[c])[elN][sp] = C * comp[c].fP * 0.16f / 0.45f;
     }
     in.fF_leaf_live[sp] = comp[0].fF, in.fP_leaf_live[sp] = comp[0].fP, in.fS_leaf_live[sp] = comp[0].fS;
-    in.fF_sheath_live[sp] = comp[1].fF, in.fP_sheath_live[sp] = comp[1].fP, in.fS_sheath_live[sp] = comp[1].fS;
+    in.fF_sheath_live[sp] = comp[1].fF, in.fP_sheath_live[sp] = comp[1].fP,
+    in.fS_sheath_live[sp] = comp[1].fS;
     in.fF_leaf_dead[sp] = comp[2].fF, in.fP_leaf_dead[sp] = comp[2].fP, in.fS_leaf_dead[sp] = comp[2].fS;
-    in.fF_sheath_dead[sp] = comp[3].fF, in.fP_sheath_dead[sp] = comp[3].fP, in.fS_sheath_dead[sp] = comp[3].fS;
+    in.fF_sheath_dead[sp] = comp[3].fF, in.fP_sheath_dead[sp] = comp[3].fP,
+    in.fS_sheath_dead[sp] = comp[3].fS;
     in.pref_sp[sp] = 1.0f;
     in.pref_sp_live[sp] = 2.0f;
     in.pref_sp_leaf[sp] = 1.5f;
@@ -57,8 +63,8 @@ inline constexpr TElArraySps TAnimalPastureInputs::*kOffered[4] = {
     &TAnimalPastureInputs::Wpasture_live_leaf, &TAnimalPastureInputs::Wpasture_live_sheath,
     &TAnimalPastureInputs::Wpasture_dead_leaf, &TAnimalPastureInputs::Wpasture_dead_sheath};
 inline constexpr TElArraySps TAnimalIntake::*kEatenHa[4] = {
-    &TAnimalIntake::Intake_live_leaf_ha, &TAnimalIntake::Intake_live_sheath_ha, &TAnimalIntake::Intake_dead_leaf_ha,
-    &TAnimalIntake::Intake_dead_sheath_ha};
+    &TAnimalIntake::Intake_live_leaf_ha, &TAnimalIntake::Intake_live_sheath_ha,
+    &TAnimalIntake::Intake_dead_leaf_ha, &TAnimalIntake::Intake_dead_sheath_ha};
 
 // Stocks the animal on its own on the paddock at SD head/ha.
 inline void PutOnPasture(TEvanimal& a, float SD) {

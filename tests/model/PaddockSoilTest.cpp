@@ -176,8 +176,7 @@ struct TWaterRunTotals {
     return ::testing::AssertionFailure() << "water summary";
   const float depth = std::max(p.Plant(1).Vars().Wr_depth, p.Plant(2).Vars().Wr_depth);
   if (v.RootDepth != depth || !(v.RootDepth_zh > 0.0f && v.RootDepth_zh < v.RootDepth))
-    return ::testing::AssertionFailure()
-           << "root depth " << v.RootDepth << ", half-way " << v.RootDepth_zh;
+    return ::testing::AssertionFailure() << "root depth " << v.RootDepth << ", half-way " << v.RootDepth_zh;
   t.irrig += wv.Irrig;
   t.transpPlants += v.Transp;
   t.transpSoil += wv.Transp;
@@ -255,8 +254,7 @@ TEST(PaddockWater, ADrySpellLowersGLFwaterAndGrowthAndRainRestoresThem) {
     usual.Day();
     dry.Day();
     if (d < dry.spellStart) {
-      ASSERT_EQ(state(dry).growth, state(usual).growth)
-          << "the records differ only from the spell on";
+      ASSERT_EQ(state(dry).growth, state(usual).growth) << "the records differ only from the spell on";
       before = state(dry);
     }
     if (d == dry.rain - 1.0) {
@@ -301,8 +299,7 @@ TEST(PaddockWater, TheSoilGivesUpFromEachLayerWhatThePlantsDrewThere) {
   ASSERT_EQ(rootLayers, r.pdk->Plant(2).Lmx_Wr());
   int checked = 0;
   for (int L = 1; L <= r.pdk->NoSoilLayers(); ++L) {
-    const bool still =
-        before.th[L] <= wp.th_fc[L] && (L == 1 || before.th[L - 1] <= wp.th_fc[L - 1]);
+    const bool still = before.th[L] <= wp.th_fc[L] && (L == 1 || before.th[L - 1] <= wp.th_fc[L - 1]);
     if (!still) continue;
     ++checked;
     const float drawn = L <= rootLayers ? v.TranspL[L] : 0.0f;
@@ -329,9 +326,7 @@ TEST(PaddockWater, ASaturatedProfileDrainsTowardsFieldCapacity) {
   const TWaterParams& wp = w.Params();
   const int N = r.pdk->NoSoilLayers();
   const float rootDepth = r.pdk->Vars().RootDepth;
-  auto excess = [&](int L) {
-    return (w.Vars().th[L] - wp.th_fc[L]) / (wp.th_sat[L] - wp.th_fc[L]);
-  };
+  auto excess = [&](int L) { return (w.Vars().th[L] - wp.th_fc[L]) / (wp.th_sat[L] - wp.th_fc[L]); };
   for (int L = 1; L <= N; ++L) ASSERT_FLOAT_EQ(excess(L), 1.0f) << L;
   float drainage = 1.0f;
   while (r.next <= r.last) {
@@ -425,8 +420,7 @@ TEST(PaddockSolutes, WhatLeavesTheLayersIsLeachedOrRunOff) {
         }
         const double lost = static_cast<double>(moved.Nu_leach[b][cs]) + moved.Nu_runoff[b][cs];
         // The layers' float amounts round at about 1e-10 kg/m2 each.
-        ASSERT_NEAR(held - now, lost, 2e-9)
-            << "class " << b << ", species " << cs << " on " << Day(d);
+        ASSERT_NEAR(held - now, lost, 2e-9) << "class " << b << ", species " << cs << " on " << Day(d);
         if (b == 1) {
           leached += moved.Nu_leach[b][cs];
           ranOff += moved.Nu_runoff[b][cs];
@@ -524,8 +518,7 @@ TEST(PaddockNitrogen, ALegumeFixesWhenMineralNitrogenIsShortAndAGrassDoesNot) {
     for (int pool = 0; pool < kNoOMPools; ++pool)
       for (int L = 1; L <= N; ++L)
         if (!(n.WOrg[pool][el][L] >= 0.0f))
-          return ::testing::AssertionFailure()
-                 << "pool " << pool << " element " << el << " layer " << L;
+          return ::testing::AssertionFailure() << "pool " << pool << " element " << el << " layer " << L;
     for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
       const TPlantVars& v = p.Plant(ps).Vars();
       if (p.ActivePlant(ps) && !(v.Wshoot[el] >= 0.0f && v.Wroot[el] >= 0.0f))
@@ -715,8 +708,7 @@ TEST(PaddockNitrogen, RainNitrogenArrivesWithTheDaysRain) {
 TEST(FarmAmendments, FertiliserFromTheStrategyShowsInTheSoilTest) {
   const float NO3 = 0.003f;  // 30 kg N/ha of nitrate
   SoilFarm plain(kMediumSoil), fed(kMediumSoil);
-  for (SoilFarm* f : {&plain, &fed})
-    f->LoadSeasonal(EncodeDate(2001, 1, 1), EncodeDate(2001, 9, 3));
+  for (SoilFarm* f : {&plain, &fed}) f->LoadSeasonal(EncodeDate(2001, 1, 1), EncodeDate(2001, 9, 3));
   fed.FertiliseOnFirstSeptember(NO3, 0.0f);
   float test[2][3] = {};  // soil test on 31 August, 1 and 3 September
   int k = 0;

@@ -49,8 +49,7 @@ TEST(DalbyPaddock, RyegrassAndWhiteCloverThroughSeventeenYears) {
     r.Day();
     for (int ps : {1, 2}) {
       const TEvPlant& p = r.pdk->Plant(ps);
-      ASSERT_TRUE(PoolsSound(p)) << "slot " << ps << " on " << d.day << "/" << d.month << "/"
-                                 << d.year;
+      ASSERT_TRUE(PoolsSound(p)) << "slot " << ps << " on " << d.day << "/" << d.month << "/" << d.year;
       worstDaily = std::max(worstDaily, std::fabs(p.Vars().Balance[elC]));
       ASSERT_LE(std::fabs(p.Vars().Balance[elC]), 1e-6f)
           << "slot " << ps << " on " << d.day << "/" << d.month << "/" << d.year;

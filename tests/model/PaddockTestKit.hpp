@@ -19,9 +19,7 @@ struct PaddockRun {
   }
   // Over a record already loaded.
   explicit PaddockRun(std::unique_ptr<TClimate> loaded)
-      : climate(std::move(loaded)),
-        first(climate->Dates().dt_start),
-        last(climate->Dates().dt_end) {
+      : climate(std::move(loaded)), first(climate->Dates().dt_start), last(climate->Dates().dt_end) {
     Connect();
   }
 
