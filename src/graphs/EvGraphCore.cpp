@@ -36,6 +36,52 @@ const QColor kDefaultColors[10] = {
     QColor(0x00, 0xCC, 0xFF), QColor(0xFF, 0x99, 0x33), QColor(0x66, 0xCC, 0x66), QColor(0x80, 0x00, 0x80),
     QColor(0x00, 0x00, 0xFF), QColor(0xC0, 0xC0, 0xC0)};
 
+// Builds a polyline through pixels. Consecutive points in one pixel column are reduced to the
+// column's first point, its highest and lowest points in the order met, and its last point:
+// the line covers the same pixels with far fewer segments (a daily series of 30 years puts
+// a dozen points into each column of a small graph).
+class TColumnPolyline {
+ public:
+  explicit TColumnPolyline(QPolygon& out) : FOut(out) {}
+
+  void Add(QPoint p) {
+    if (FOpen && p.x() == FLast.x()) {
+      if (p.y() < FLow.y()) {
+        FLow = p;
+        FLowAt = FCount;
+      }
+      if (p.y() > FHigh.y()) {
+        FHigh = p;
+        FHighAt = FCount;
+      }
+      FLast = p;
+      ++FCount;
+      return;
+    }
+    Close();
+    FOpen = true;
+    FLow = FHigh = FLast = p;
+    FLowAt = FHighAt = 0;
+    FCount = 1;
+    FOut.append(p);
+  }
+
+  void Close() {
+    if (!FOpen) return;
+    const bool lowFirst = FLowAt <= FHighAt;
+    for (const QPoint q : {lowFirst ? FLow : FHigh, lowFirst ? FHigh : FLow, FLast}) {
+      if (q != FOut.back()) FOut.append(q);
+    }
+    FOpen = false;
+  }
+
+ private:
+  QPolygon& FOut;
+  bool FOpen = false;
+  QPoint FLow, FHigh, FLast;
+  int FLowAt = 0, FHighAt = 0, FCount = 0;
+};
+
 // A date axis never runs through more ticks than this, whatever the data.
 constexpr int kMaxDateTicks = 2000;
 
@@ -505,18 +551,21 @@ void TEvGraphCore::PaintLines(QPainter& painter) const {
     } else {
       pen.setCapStyle(Qt::RoundCap);
     }
-    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setJoinStyle(Qt::BevelJoin);  // round joins cost an arc at every vertex
     painter.setPen(pen);
     // A point that is not a number breaks the line.
     line.clear();
+    TColumnPolyline columns(line);
     for (int p = first; p <= last; ++p) {
       if (std::isfinite(x[cn][p]) && std::isfinite(y[cn][p])) {
-        line.append(QPoint(XPixel(x[cn][p]), YPixel(y[cn][p])));
-      } else if (!line.isEmpty()) {
-        painter.drawPolyline(line);
+        columns.Add(QPoint(XPixel(x[cn][p]), YPixel(y[cn][p])));
+      } else {
+        columns.Close();
+        if (!line.isEmpty()) painter.drawPolyline(line);
         line.clear();
       }
     }
+    columns.Close();
     if (!line.isEmpty()) painter.drawPolyline(line);
   }
 }
