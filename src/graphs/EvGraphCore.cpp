@@ -695,10 +695,6 @@ auto TEvGraphCore::WithCopyBorder(Draw draw) {
   return result;
 }
 
-QPicture TEvGraphCore::DrawCopyPicture() {
-  return WithCopyBorder([this] { return DrawPicture(); });
-}
-
 QImage TEvGraphCore::DrawCopyImage() {
   return WithCopyBorder([this] { return DrawImage(); });
 }

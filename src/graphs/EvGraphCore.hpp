@@ -206,9 +206,8 @@ class TEvGraphCore {
   QString DataText() const;
   // Writes an SVG drawing of the graph to a device.
   bool WriteSvg(QIODevice& device);
-  // The picture and its data with the border of copies: black when CopyIncludeBorder, else
-  // white. The border colour is restored afterwards.
-  QPicture DrawCopyPicture();
+  // The picture as an image and as SVG with the border of copies: black when
+  // CopyIncludeBorder, else white. The border colour is restored afterwards.
   QImage DrawCopyImage();
   QByteArray DrawCopySvg();
 

@@ -234,6 +234,41 @@ TEST(EvGraphCore, DrawnCurvesAppearAtTheirMappedPixels) {
   EXPECT_EQ(image.pixelColor(0, 150), QColor(Qt::black));
 }
 
+TEST(EvGraphCore, DepthGraphsHangFromTheSurfaceWithTheXAxisOnTop) {
+  auto g = Graph(1, 31);
+  g->SetDepthGraph(true);
+  g->SetShowKey(false);
+  g->SetLineColor(1, QColor(0, 150, 0));
+  for (int p = 0; p <= 31; ++p) {
+    g->x[1][p] = 30.0f;  // a uniform profile: a vertical line at 30 %
+    g->y[1][p] = -0.1f * p;
+  }
+  g->x[1][0] = 20.0f;
+  const QImage image = g->DrawImage();
+  EXPECT_EQ(g->XAxisPosn, TXAxisPosn::XAxisTop);
+  EXPECT_EQ(g->YPixel(0.0), g->GraphRect.Top);
+  EXPECT_EQ(image.pixelColor(g->XPixel(30.0), g->YPixel(-2.0)), QColor(0, 150, 0));
+  EXPECT_EQ(image.pixelColor(g->XPixel(25.0), g->YPixel(-2.0)), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(g->XPixel(25.0), g->GraphRect.Top), QColor(Qt::black));
+}
+
+TEST(EvGraphCore, DailySeriesLieOnTheirDates) {
+  auto g = Graph(1, 364);
+  g->SetDateGraph(true);
+  g->SetYZeroOrigin(true);
+  g->SetLineColor(1, QColor(150, 0, 150));
+  for (int p = 0; p <= 364; ++p) {
+    g->x[1][p] = static_cast<float>(EncodeDate(2001, 1, 1) + p);
+    g->y[1][p] = p < 181 ? 5.0f : 15.0f;  // a step on 30 June
+  }
+  const QImage image = g->DrawImage();
+  EXPECT_EQ(g->xMn, EncodeDate(2001, 1, 1));
+  EXPECT_EQ(g->xMx, EncodeDate(2002, 1, 1));
+  EXPECT_EQ(image.pixelColor(g->XPixel(EncodeDate(2001, 3, 1)), g->YPixel(5.0)), QColor(150, 0, 150));
+  EXPECT_EQ(image.pixelColor(g->XPixel(EncodeDate(2001, 10, 1)), g->YPixel(15.0)), QColor(150, 0, 150));
+  EXPECT_EQ(image.pixelColor(g->XPixel(EncodeDate(2001, 10, 1)), g->YPixel(5.0)), QColor(Qt::white));
+}
+
 TEST(EvGraphCore, DashedCurvesLeaveGapsAlongTheLine) {
   auto g = TwoFlatCurves();
   g->SetLineType(1, 1);
@@ -286,7 +321,6 @@ TEST(EvGraphCore, CopiesHaveTheCopyBorderAndLeaveTheControlsBorder) {
   EXPECT_EQ(g->BorderColor(), QColor(0, 200, 0));
   EXPECT_EQ(g->DrawImage().pixelColor(0, 150), QColor(0, 200, 0));
   EXPECT_TRUE(g->DrawCopySvg().contains("<svg"));
-  EXPECT_EQ(g->DrawCopyPicture().boundingRect(), QRect(0, 0, 350, 300));
 }
 
 TEST(EvGraphCore, NumbersThatAreNotNumbersLeaveTheAxesFinite) {
