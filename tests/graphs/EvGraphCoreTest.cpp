@@ -304,6 +304,24 @@ TEST(EvGraphCore, BarsRiseFromTheOriginInTheirCurveColour) {
   EXPECT_LE(g->BarTh, 30.0);
 }
 
+TEST(EvGraphCore, BarsOnADateAxisShareTheDataSpan) {
+  auto g = Graph(1, 11);
+  g->SetGraphType(TGraphType::Bar);
+  g->SetDateGraph(true);
+  g->SetYZeroOrigin(true);
+  g->SetLineColor(1, QColor(0, 0, 160));
+  for (int p = 0; p <= 11; ++p) {
+    g->x[1][p] = static_cast<float>(EncodeDate(2003, p + 1, 15));  // one value a month, on the 15th
+    g->y[1][p] = 20.0f + p;
+  }
+  const QImage image = g->DrawImage();
+  const int span = g->XPixel(EncodeDate(2003, 12, 15)) - g->XPixel(EncodeDate(2003, 1, 15));
+  EXPECT_DOUBLE_EQ(g->BarTh, (span - 3.0 * 11) / 12.0);
+  const int px = g->XPixel(EncodeDate(2003, 6, 15));
+  EXPECT_EQ(image.pixelColor(px, g->YPixel(10.0)), QColor(0, 0, 160));
+  EXPECT_EQ(image.pixelColor(px + 8, g->YPixel(10.0)), QColor(Qt::white));
+}
+
 TEST(EvGraphCore, WithoutAKeyTheGraphExtendsToTheRightMargin) {
   auto g = TwoFlatCurves();
   g->SetShowKey(false);
