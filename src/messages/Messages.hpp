@@ -36,4 +36,15 @@ inline constexpr std::string_view kRecordCutFull = "The climate record holds at 
 inline constexpr std::string_view kRecordCutAfter2099 = "Dates after 2099 are ignored: data from ";
 inline constexpr std::string_view kRecordCutTail = " on were not read.";
 
+// ---- Graphs
+
+// A date on a date axis could not be computed (data outside the calendar); drawing goes on.
+inline constexpr std::string_view kGraphError = "Graph error";
+// A new graph's title, axis legends and the start of each curve's key text (followed by the
+// curve number).
+inline constexpr std::string_view kGraphDefaultTitle = "EvGraph";
+inline constexpr std::string_view kGraphDefaultXLegend = "X axis";
+inline constexpr std::string_view kGraphDefaultYLegend = "Y axis";
+inline constexpr std::string_view kGraphDefaultKeyText = "Line ";
+
 }  // namespace veldra::msg
