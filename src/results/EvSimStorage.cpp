@@ -91,10 +91,16 @@ bool TStorage::Init() {
   NumberItems();
   FNoLayers = sim.NoLayers();
   FArea.fill(0.0);
-  for (int k = 1; k <= FNoPdks; ++k) FArea[k] = sim.Paddock(FPdkOfItem[k]).Params().area;
+  // Layer series reach the deepest stored paddock's last layer: deeper layers would only hold 0.
+  int deepest = 0;
+  for (int k = 1; k <= FNoPdks; ++k) {
+    const TEvPaddock& paddock = sim.Paddock(FPdkOfItem[k]);
+    FArea[k] = paddock.Params().area;
+    deepest = std::max(deepest, std::min(paddock.NoSoilLayers(), kMaxLayers));
+  }
 
   const bool made = InitSeries(FSt_pdk, kNoPdkQuantities, FNoPdks, 0) &&
-                    InitSeries(FSt_pdk_L, FNoLayerQuantities, FNoPdks, kMaxLayers) &&
+                    InitSeries(FSt_pdk_L, FNoLayerQuantities, FNoPdks, deepest) &&
                     InitSeries(FSt_an, kNoAnQuantities, FNoAns, 0) &&
                     InitSeries(FSt_clm, kNoClmQuantities, 0, 0);
   if (!made) Free();
@@ -108,10 +114,10 @@ void TStorage::SetStData() {
   const int doy = DayNoInYear(sim.Today());
   if (FSt_clm[0].Cell(0, 0, doy, year) < 0) return;  // outside the run's years
 
-  // Every series of a kind has the same shape, so one cell index serves all its quantities.
+  // Every series of a kind has the same shape, so one cell index serves all its quantities; a
+  // paddock's layers are neighbours.
   TPdkValues pv;
-  TLayerValues lv;
-  const std::ptrdiff_t layerStride = FSt_pdk_L[0].SubItemStride();
+  const std::span<const TQuantityInfo> layerTable = LayerQuantities(FIncludePatches);
   for (int k = 1; k <= FNoPdks; ++k) {
     const int pdk = FPdkOfItem[k];
     PaddockValues(sim, pdk, pv);
@@ -119,10 +125,12 @@ void TStorage::SetStData() {
     for (int q = 0; q < kNoPdkQuantities; ++q) FSt_pdk[q].Fx[c] = pv[q];
 
     const TEvPaddock& paddock = sim.Paddock(pdk);
-    std::ptrdiff_t cL = FSt_pdk_L[0].Cell(k, 1, doy, year);
-    for (int L = 1; L <= std::min(paddock.NoSoilLayers(), kMaxLayers); ++L, cL += layerStride) {
-      LayerValues(paddock, L, FIncludePatches, lv);
-      for (int q = 0; q < FNoLayerQuantities; ++q) FSt_pdk_L[q].Fx[cL] = lv[q];
+    const std::ptrdiff_t cL = FSt_pdk_L[0].Cell(k, 1, doy, year);
+    const int layers = std::min(paddock.NoSoilLayers(), FSt_pdk_L[0].SubItem_mx());
+    for (int q = 0; q < FNoLayerQuantities; ++q) {
+      const TLayerArrayS& profile = LayerProfile(paddock, q, FIncludePatches);
+      float* cell = &FSt_pdk_L[q].Fx[cL];
+      for (int L = 1; L <= layers; ++L) cell[L - 1] = profile[L] * layerTable[q].Factor;
     }
   }
 

@@ -12,7 +12,8 @@
 // - Item 0 is the farm (or all stock groups); items 1..NoPdks are the stored paddocks in
 //   ascending paddock number, 1..NoAns the stored groups: fnItemNo_pdk and fnPdkNo (and the
 //   animal pair) translate. Climate series have item 0 only. Layer series have sub-items
-//   1..32 (the layer); the others sub-item 0.
+//   1..32 (the layer; layers below the deepest stored paddock's last read 0); the others
+//   sub-item 0.
 // - Getx(item, sub, doy, year) reads a day (doy 1..366) or the annual total (doy 0);
 //   GetStats_mn and GetStats_doy give statistics over the complete years (Dates).
 //

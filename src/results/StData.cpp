@@ -63,8 +63,8 @@ std::ptrdiff_t TSt_data::Cell(int ItemNo, int SubItemNo, int doy, int yr) const 
   if (!Fx || ItemNo < 0 || ItemNo > FItem_mx || SubItemNo < 0 || SubItemNo > FSubItem_mx || y < 0 ||
       y >= Years() || doy < 0 || doy >= kDaySlots)
     return -1;
-  return ((static_cast<std::ptrdiff_t>(ItemNo) * (FSubItem_mx + 1) + SubItemNo) * Years() + y) * kDaySlots +
-         doy;
+  return (static_cast<std::ptrdiff_t>(y) * kDaySlots + doy) * CellsPerDay() +
+         static_cast<std::ptrdiff_t>(ItemNo) * (FSubItem_mx + 1) + SubItemNo;
 }
 
 void TSt_data::Setx(int ItemNo, int SubItemNo, float value, int doy, int yr) {
@@ -81,32 +81,34 @@ void TSt_data::CalcTotals(int Item_mx, int SubItem_mx, std::span<const double> w
   if (!Fx) return;
   Item_mx = std::min(Item_mx, FItem_mx);
   SubItem_mx = std::min(SubItem_mx, FSubItem_mx);
-  const int years = Years();
+  const std::ptrdiff_t perDay = CellsPerDay();
+  const std::ptrdiff_t perItem = FSubItem_mx + 1;
 
   // Annual totals, summed in double so 366 single-precision days lose nothing.
-  for (int item = 0; item <= FItem_mx; ++item)
-    for (int sub = 0; sub <= FSubItem_mx; ++sub)
-      for (int y = 0; y < years; ++y) Fx[Cell(item, sub, 0, FDates.yr_start + y)] = 0.0f;
-  for (int item = Item_mx > 0 ? 1 : 0; item <= Item_mx; ++item) {
-    for (int y = 0; y < years; ++y) {
-      const int yr = FDates.yr_start + y;
-      float* day = &Fx[Cell(item, 0, 0, yr)];
-      double sum = 0.0;
-      for (int doy = 1; doy <= DaysInYear(yr); ++doy) sum += day[doy];
-      day[0] = static_cast<float>(sum);
-    }
+  const int firstItem = Item_mx > 0 ? 1 : 0;
+  std::vector<double> sums(static_cast<std::size_t>(Item_mx + 1));
+  for (int yr = FDates.yr_start; yr <= FDates.yr_end; ++yr) {
+    float* year = &Fx[Cell(0, 0, 0, yr)];
+    std::fill(year, year + perDay, 0.0f);
+    std::fill(sums.begin(), sums.end(), 0.0);
+    for (int doy = 1; doy <= DaysInYear(yr); ++doy)
+      for (int item = firstItem; item <= Item_mx; ++item) sums[item] += year[doy * perDay + item * perItem];
+    for (int item = firstItem; item <= Item_mx; ++item) year[item * perItem] = static_cast<float>(sums[item]);
   }
   if (Item_mx <= 0) return;
 
   // The farm item: the weighted sum of the items, cell by cell, every cell from scratch.
   const auto weight = [&](int k) { return static_cast<std::size_t>(k) < weights.size() ? weights[k] : 0.0; };
-  const std::ptrdiff_t cellsPerItem = static_cast<std::ptrdiff_t>(FSubItem_mx + 1) * SubItemStride();
-  const std::ptrdiff_t cellsTotalled = static_cast<std::ptrdiff_t>(SubItem_mx + 1) * SubItemStride();
-  for (std::ptrdiff_t c = 0; c < cellsPerItem; ++c) Fx[c] = 0.0f;
-  for (std::ptrdiff_t c = 0; c < cellsTotalled; ++c) {
-    double sum = 0.0;
-    for (int k = 1; k <= Item_mx; ++k) sum += weight(k) * Fx[k * cellsPerItem + c];
-    Fx[c] = static_cast<float>(sum);
+  for (int yr = FDates.yr_start; yr <= FDates.yr_end; ++yr) {
+    for (int doy = 0; doy < kDaySlots; ++doy) {
+      float* day = &Fx[Cell(0, 0, doy, yr)];
+      for (int sub = 0; sub <= FSubItem_mx; ++sub) {
+        double sum = 0.0;
+        if (sub <= SubItem_mx)
+          for (int k = 1; k <= Item_mx; ++k) sum += weight(k) * day[k * perItem + sub];
+        day[sub] = static_cast<float>(sum);
+      }
+    }
   }
 }
 
@@ -128,9 +130,9 @@ double TSt_data::GetStats_mn(int ItemNo, int SubItemNo, int i, int mn) const {
   if (mn < 1 || mn > 12 || Cell(ItemNo, SubItemNo, 0, FDates.yr_start) < 0) return 0.0;
   return FullYearStatistic(i, [&](int yr) {
     const int first = DayNoInYear(EncodeDate(yr, mn, 1));
-    const float* day = &Fx[Cell(ItemNo, SubItemNo, 0, yr)];
+    const float* year = &Fx[Cell(ItemNo, SubItemNo, 0, yr)];
     double sum = 0.0;
-    for (int doy = first; doy < first + MonthDays(yr, mn); ++doy) sum += day[doy];
+    for (int doy = first; doy < first + MonthDays(yr, mn); ++doy) sum += year[doy * CellsPerDay()];
     return sum;
   });
 }

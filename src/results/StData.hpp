@@ -2,10 +2,13 @@
 // One stored result quantity of a run: its daily values for every item (item 0 the farm, then
 // the stored paddocks or stock groups in order) and sub-item (soil layer 1..32 for layer
 // quantities, 0 otherwise), its annual totals, and its statistics over the run's complete
-// calendar years. The values are 32-bit floats in one contiguous block laid out
-// [item][sub-item][year of the run][day], with 367 day slots a year: day 1..366 is the day of
-// the year (1 January = 1; 366 only in leap years) and day 0 the year's total once CalcTotals
-// has run. Cells no day was written to are 0.
+// calendar years. A cell is addressed (item, sub-item, day, year), with 367 day slots a year:
+// day 1..366 is the day of the year (1 January = 1; 366 only in leap years) and day 0 the
+// year's total once CalcTotals has run. Cells no day was written to are 0.
+//
+// The values are 32-bit floats in one contiguous block, laid out [year][day][item][sub-item]:
+// a simulated day writes every paddock's value of a quantity side by side, so storing a day
+// touches one small stretch of each series rather than one memory page per paddock.
 
 #include <cstddef>
 #include <cstdint>
@@ -82,8 +85,8 @@ class TSt_data {
   int Years() const { return FDates.yr_end - FDates.yr_start + 1; }
   // Index of a cell in the block, or -1 outside it.
   std::ptrdiff_t Cell(int ItemNo, int SubItemNo, int doy, int yr) const;
-  // Distance in the block from one sub-item to the next.
-  std::ptrdiff_t SubItemStride() const { return static_cast<std::ptrdiff_t>(Years()) * kDaySlots; }
+  // Cells of one day: every item's sub-items.
+  std::ptrdiff_t CellsPerDay() const { return static_cast<std::ptrdiff_t>(FItem_mx + 1) * (FSubItem_mx + 1); }
   // Statistic i of the values of one item over the complete years; value(year) gives each.
   template <class ValueOfYear>
   double FullYearStatistic(int i, ValueOfYear value) const;

@@ -166,21 +166,24 @@ void PaddockValues(const TEvsim& sim, int pdk, TPdkValues& v) {
   v[pqCO2e] = CO2e(v[pqdSoilC], v[pqCH4_stock], v[pqCH4_fire], v[pqN2O], v[pqN2O_fire], sim.GHGfactors());
 }
 
-void LayerValues(const TEvPaddock& paddock, int L, bool patches, TLayerValues& v) {
+const TLayerArrayS& LayerProfile(const TEvPaddock& paddock, int q, bool patches) {
   const TCSPatchLayerArrayS& ppm = paddock.Nutrient().Vars().Inorg_ppm;  // [patch][species][layer]
-  v[lqWater] = paddock.Water().Vars().th[L];
-  if (patches) {
-    v[lqNO3] = ppm[0][csNO3][L];
-    v[lqNO3_background] = ppm[1][csNO3][L];
-    v[lqNO3_patch] = ppm[2][csNO3][L];
-    v[lqNH4] = ppm[0][csNH4][L];
-    v[lqNH4_background] = ppm[1][csNH4][L];
-    v[lqNH4_patch] = ppm[2][csNH4][L];
-  } else {
-    v[LayerQuantityNo(lqNO3, false)] = ppm[0][csNO3][L];
-    v[LayerQuantityNo(lqNH4, false)] = ppm[0][csNH4][L];
+  if (!patches) {
+    switch (q) {
+      case LayerQuantityNo(lqNO3, false): return ppm[0][csNO3];
+      case LayerQuantityNo(lqNH4, false): return ppm[0][csNH4];
+      default: return paddock.Water().Vars().th;
+    }
   }
-  Convert(v, LayerQuantities(patches));
+  switch (q) {
+    case lqNO3: return ppm[0][csNO3];
+    case lqNO3_background: return ppm[1][csNO3];
+    case lqNO3_patch: return ppm[2][csNO3];
+    case lqNH4: return ppm[0][csNH4];
+    case lqNH4_background: return ppm[1][csNH4];
+    case lqNH4_patch: return ppm[2][csNH4];
+    default: return paddock.Water().Vars().th;
+  }
 }
 
 void AnimalValues(const TEvsim& sim, int id, TAnValues& v) {

@@ -11,15 +11,14 @@
 namespace veldra {
 
 using TPdkValues = std::array<float, kNoPdkQuantities>;
-using TLayerValues = std::array<float, kNoLayerQuantities_patches>;
 using TAnValues = std::array<float, kNoAnQuantities>;
 using TClmValues = std::array<float, kNoClmQuantities>;
 
 // The day's paddock quantities of paddock pdk.
 void PaddockValues(const TEvsim& sim, int pdk, TPdkValues& v);
-// The layer quantities of layer L of a paddock, in the layout with or without urine patches
-// (the first 7 or 3 entries).
-void LayerValues(const TEvPaddock& paddock, int L, bool patches, TLayerValues& v);
+// The model's profile (layers 1..32) behind layer quantity q of a paddock, in the layout with
+// or without urine patches; stored as profile[L] x the quantity's factor.
+const TLayerArrayS& LayerProfile(const TEvPaddock& paddock, int q, bool patches);
 // The day's quantities of stock group id (all 0 when the group has no animals).
 void AnimalValues(const TEvsim& sim, int id, TAnValues& v);
 void ClimateValues(const TClimate& climate, TClmValues& v);

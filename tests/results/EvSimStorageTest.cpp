@@ -45,7 +45,10 @@ TEST(Storage, ItemsNumberTheStoredPaddocksAndGroupsInOrder) {
   // One series per quantity, items 0..n; layers are sub-items 1..32.
   EXPECT_EQ(store.St_pdk(pqCO2e).Item_mx(), 3);
   EXPECT_EQ(store.St_pdk(pqCO2e).SubItem_mx(), 0);
-  EXPECT_EQ(store.St_pdk_L(lqWater).SubItem_mx(), kMaxLayers);
+  // Layers down to the deepest stored paddock's last; below it they read 0.
+  EXPECT_EQ(store.St_pdk_L(lqWater).SubItem_mx(), sim->Paddock(3).NoSoilLayers());
+  EXPECT_LT(sim->Paddock(3).NoSoilLayers(), kMaxLayers);
+  EXPECT_EQ(store.St_pdk_L(lqWater).Getx(1, kMaxLayers, 1, 2000), 0.0f);
   EXPECT_EQ(store.St_an(aqCH4).Item_mx(), 2);
   EXPECT_EQ(store.St_clm(cqRain).Item_mx(), 0);
   EXPECT_FALSE(store.St_pdk(kNoPdkQuantities).Allocated());
