@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,8 +24,6 @@
 
 namespace veldra {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // CPU seconds this process has used.
 double CpuSeconds() {
@@ -105,20 +102,19 @@ void BM_CenturyStoreMemory(benchmark::State& state) {
     TStorage store;
     StoreEverything(*sim, store);
     // Every cell a run writes, written: the model state stays that of the first day.
-    const auto t0 = Clock::now();
+    const double t0 = CpuSeconds();
     for (TDateTime d = first; d <= last; d += 1.0) {
       sim->SetToday(d);
       store.SetStData();
     }
-    const auto t1 = Clock::now();
+    const double t1 = CpuSeconds();
     store.CalcTotals();
-    const auto t2 = Clock::now();
+    const double t2 = CpuSeconds();
     state.counters["reserved_GB"] = static_cast<double>(store.Bytes()) / 1e9;
     state.counters["resident_GB"] = (ProcStatus("VmRSS:") - rss0) / 1e9;
     state.counters["peak_resident_GB"] = ProcStatus("VmHWM:") / 1e9;
-    state.counters["store_per_pdk_day_us"] =
-        std::chrono::duration<double>(t1 - t0).count() / ((last - first + 1.0) * kMaxPaddocks) * 1e6;
-    state.counters["CalcTotals_s"] = std::chrono::duration<double>(t2 - t1).count();
+    state.counters["store_per_pdk_day_us"] = (t1 - t0) / ((last - first + 1.0) * kMaxPaddocks) * 1e6;
+    state.counters["CalcTotals_cpu_s"] = t2 - t1;
   }
 }
 BENCHMARK(BM_CenturyStoreMemory)->Iterations(1)->Unit(benchmark::kSecond);

@@ -98,16 +98,16 @@ void TSt_data::CalcTotals(int Item_mx, int SubItem_mx, std::span<const double> w
   if (Item_mx <= 0) return;
 
   // The farm item: the weighted sum of the items, cell by cell, every cell from scratch.
-  const auto weight = [&](int k) { return static_cast<std::size_t>(k) < weights.size() ? weights[k] : 0.0; };
+  std::vector<double> w(static_cast<std::size_t>(Item_mx + 1), 0.0);
+  for (int k = 1; k <= Item_mx && static_cast<std::size_t>(k) < weights.size(); ++k) w[k] = weights[k];
+  std::vector<double> sum(static_cast<std::size_t>(FSubItem_mx + 1));
   for (int yr = FDates.yr_start; yr <= FDates.yr_end; ++yr) {
     for (int doy = 0; doy < kDaySlots; ++doy) {
       float* day = &Fx[Cell(0, 0, doy, yr)];
-      for (int sub = 0; sub <= FSubItem_mx; ++sub) {
-        double sum = 0.0;
-        if (sub <= SubItem_mx)
-          for (int k = 1; k <= Item_mx; ++k) sum += weight(k) * day[k * perItem + sub];
-        day[sub] = static_cast<float>(sum);
-      }
+      std::fill(sum.begin(), sum.end(), 0.0);
+      for (int k = 1; k <= Item_mx; ++k)
+        for (int sub = 0; sub <= SubItem_mx; ++sub) sum[sub] += w[k] * day[k * perItem + sub];
+      for (int sub = 0; sub <= FSubItem_mx; ++sub) day[sub] = static_cast<float>(sum[sub]);
     }
   }
 }

@@ -115,6 +115,7 @@ TEST(RunControl, ASinglePaddockSimulationRunsItsPaddockAlone) {
   t.sim->SetSingle_pdk(3);
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk) t.sim->SetImplementPaddock(pdk, true);
   ASSERT_TRUE(t.Run().Finished());
+  EXPECT_EQ(t.recorder.days, 90);  // Loops 0, the default, runs once
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk) EXPECT_EQ(t.sim->ImplementPaddock(pdk), pdk == 3) << pdk;
   EXPECT_EQ(t.store.NoPdks(), 1);
   EXPECT_EQ(t.store.fnPdkNo(1), 3);
