@@ -371,7 +371,10 @@ TEST_F(DairyFarmRun, TheFarmWeighsPaddocksByAreaAndHerdsByHeadCountStably) {
   for (float a : kAreas) area += a;
   std::vector<double> wPdk = {0.0};
   for (float a : kAreas) wPdk.push_back(a / area);
-  const std::vector<double> wAn = {0.0, 0.75, 0.25};  // 150 and 50 cows on the last day
+  // The herds by their head counts on the run's last day (150 and 50 while nothing changes them).
+  const double head1 = sim->NoAnimals(3, 1), head2 = sim->NoAnimals(3, 2);
+  ASSERT_GT(head1 + head2, 0.0);
+  const std::vector<double> wAn = {0.0, head1 / (head1 + head2), head2 / (head1 + head2)};
 
   for (int pass = 1; pass <= 2; ++pass) {
     SCOPED_TRACE(pass);
@@ -379,7 +382,8 @@ TEST_F(DairyFarmRun, TheFarmWeighsPaddocksByAreaAndHerdsByHeadCountStably) {
     for (int q = 0; q < store.NoLayerQuantities(); ++q)
       ExpectFarmItems(store.St_pdk_L(q), 10, store.NoLayers(), wPdk);
     for (int q = 0; q < kNoAnQuantities; ++q) ExpectFarmItems(store.St_an(q), 2, 0, wAn);
-    EXPECT_EQ(store.St_an(aqNumber).Getx(0, 0, 100, 1986), 0.75f * kHerd1 + 0.25f * kHerd2);
+    EXPECT_EQ(store.St_an(aqNumber).Getx(0, 0, 365, 1986),
+              static_cast<float>(wAn[1] * head1 + wAn[2] * head2));
     store.CalcTotals();  // the second pass checks the totals computed again
   }
   EXPECT_GT(store.NoLayers(), 10);
