@@ -137,7 +137,7 @@ std::string ShortSiloFile(int years) {
   return path.string();
 }
 
-// Each step mends the set-up's first fault; the next check then speaks, in the design's order,
+// Each step mends the set-up's first fault; the next check then speaks, in the order they run,
 // and a refused run leaves the store's earlier results as they were.
 TEST(RunControl, ChecksRefuseTheRunInOrderWithTheirMessages) {
   auto sim = testing::DairyRotation({1.0f}, {30});
