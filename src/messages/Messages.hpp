@@ -46,5 +46,31 @@ inline constexpr std::string_view kGraphDefaultTitle = "EvGraph";
 inline constexpr std::string_view kGraphDefaultXLegend = "X axis";
 inline constexpr std::string_view kGraphDefaultYLegend = "Y axis";
 inline constexpr std::string_view kGraphDefaultKeyText = "Line ";
+// ---- Running a simulation
+
+// The saved paddock initial conditions in use are not in the library; the set's name follows.
+inline constexpr std::string_view kCantFindInitFile = "Can't find the initialisation file: \n\r\n\r";
+// A parameter-set file could not be read; its name follows.
+inline constexpr std::string_view kErrorOpeningFile = "Error opening file: \n\r\n\r";
+
+// The checks before a run, in the order they are made.
+inline constexpr std::string_view kTwoPaddocks =
+    "You must implement at least two paddocks for a multiple paddock simulation...";
+inline constexpr std::string_view kSoilCNForGrazing =
+    "You must implement soil C and N for a grazing simulation...";
+inline constexpr std::string_view kOpenClimateFile = "Please open a climate data file";
+inline constexpr std::string_view kSiloClimateProblem = "There is a problem with the SILO climate file";
+inline constexpr std::string_view kReadExcelClimate = "Please click 'Read' to read the Excel climate data";
+inline constexpr std::string_view kRotationPhase =
+    "You must implement at least one management phase for a multiple paddock grazing simulation";
+// Followed by the first complete climate year, kInvalidDatesTo and the last complete year.
+inline constexpr std::string_view kInvalidDates = "Invalid dates.  Climate data are from ";
+inline constexpr std::string_view kInvalidDatesTo = " to ";
+inline constexpr std::string_view kEndBeforeStart = "Invalid dates.  The simulation ends before it starts";
+
+// The result store could not get the memory for the run.
+inline constexpr std::string_view kInsufficientMemory =
+    "Insufficient memory - try running with less paddocks";
+inline constexpr std::string_view kSimulationStopped = "Simulation stopped";
 
 }  // namespace veldra::msg
