@@ -24,8 +24,10 @@ QString FromView(std::string_view s) { return QString::fromUtf8(s.data(), static
 // Round as the layout rules mean it: to the nearest whole number, halves to even.
 int RoundPx(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-// Shortest text that reads back to the same float, with "." decimals.
+// Shortest text that reads back to the same float, with "." decimals; nothing for a point
+// without a value, so a spreadsheet shows an empty cell.
 QString FloatText(float v) {
+  if (!std::isfinite(v)) return {};
   char buf[32];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);
   return QString::fromLatin1(buf, res.ptr - buf);
@@ -137,9 +139,11 @@ void TEvGraphCore::SetDefaults() {
 }
 
 void TEvGraphCore::SetDefaultColors() {
-  for (int cn = 1; cn <= kGrMaxCurves; ++cn) {
-    FLineColor[cn] = cn <= 20 ? kDefaultColors[(cn - 1) % 10] : QColor(Qt::black);
-  }
+  for (int cn = 1; cn <= kGrMaxCurves; ++cn) FLineColor[cn] = DefaultLineColor(cn);
+}
+
+QColor TEvGraphCore::DefaultLineColor(int cn) {
+  return cn >= 1 && cn <= 20 ? kDefaultColors[(cn - 1) % 10] : QColor(Qt::black);
 }
 
 void TEvGraphCore::SetDefaultData() {
@@ -234,7 +238,10 @@ void TEvGraphCore::CalcAxes() {
     xMx = xmn + FNoPts;
     xIncr = 1.0;
   } else {
-    const TNiceAxis a = NiceAxis(xmn, xmx, FXRangeMn, FXZeroOrigin);
+    // Year bars keep a year free at each end of the axis, so no bar stands half outside it; the
+    // ends stay whole years.
+    const double pad = FYearGraph && FGraphType == TGraphType::Bar ? 1.0 : 0.0;
+    const TNiceAxis a = NiceAxis(xmn - pad, xmx + pad, FXRangeMn, FXZeroOrigin);
     xMn = a.mn;
     xMx = a.mx;
     xIncr = a.incr;
@@ -317,10 +324,7 @@ void TEvGraphCore::CalcLayout() {
       GraphRect.Top = FMargin + hN + (FDateGraph ? 0 : hL);
       GraphRect.Bottom = FHeight - FMargin;
       break;
-    case TXAxisPosn::XAxisMiddle:
-      GraphRect.Top = FMargin;
-      GraphRect.Bottom = FHeight - FMargin - (FDateGraph ? 0 : (3 * hL) / 2);
-      break;
+    case TXAxisPosn::XAxisMiddle:  // its labels go below the graph, as for an axis at the bottom
     case TXAxisPosn::XAxisBottom:
       GraphRect.Top = FMargin;
       GraphRect.Bottom = FHeight - (3 * hN) / 2 - FMargin - (XLegendShown() ? hN : 0);
@@ -397,7 +401,8 @@ void TEvGraphCore::TextOut(QPainter& painter, int left, int top, const QString& 
 void TEvGraphCore::XLabel(QPainter& painter, int centre, int top, const QString& text, int& lastRight) const {
   const int w = painter.fontMetrics().horizontalAdvance(text);
   const int left = centre - w / 2;
-  if (left < lastRight + 2) return;
+  // Neighbouring labels keep at least a digit's width between them, so they read apart.
+  if (left < lastRight + painter.fontMetrics().horizontalAdvance(QLatin1Char('5'))) return;
   TextOut(painter, left, top, text);
   lastRight = left + w;
 }
@@ -423,14 +428,10 @@ void TEvGraphCore::PaintBackground(QPainter& painter) const {
   }
 }
 
-int TEvGraphCore::LabelRowTop(int axisY) const {
+int TEvGraphCore::LabelRowTop() const {
   const int hN = QFontMetrics(DeviceFont(FNumberFont)).height();
   const int hL = QFontMetrics(DeviceFont(FYLegendFont)).height();
-  switch (XAxisPosn) {
-    case TXAxisPosn::XAxisTop: return GraphRect.Top - (hN * (XLegendShown() ? 5 : 3)) / 4;
-    case TXAxisPosn::XAxisMiddle: return axisY - xTickLen;
-    case TXAxisPosn::XAxisBottom: break;
-  }
+  if (XAxisPosn == TXAxisPosn::XAxisTop) return GraphRect.Top - (hN * (XLegendShown() ? 5 : 3)) / 4;
   return FHeight - FMargin - hL - (XLegendShown() ? hN : 0);
 }
 
@@ -443,7 +444,7 @@ void TEvGraphCore::PaintXAxis(QPainter& painter) {
   painter.drawLine(XPixel(xMn), axisY, XPixel(xMx), axisY);
 
   painter.setFont(DeviceFont(FNumberFont));
-  const int labelTop = LabelRowTop(axisY);
+  const int labelTop = LabelRowTop();
   // Short month names, or their first letters when the short names do not fit between ticks.
   bool narrow = false;
   if (FMonthGraph) {
@@ -481,7 +482,7 @@ void TEvGraphCore::PaintDateAxis(QPainter& painter) {
   AxisPen(painter);
   painter.drawLine(XPixel(xMn), axisY, XPixel(xMx), axisY);
   painter.setFont(DeviceFont(FNumberFont));
-  const int labelTop = LabelRowTop(axisY);
+  const int labelTop = LabelRowTop();
   TDateAxis axis;
   axis.mn = xMn;
   axis.mx = xMx;

@@ -199,7 +199,8 @@ TEST(EvGraphCore, LimitPointsScalesOnlyThePointsDrawn) {
 
 TEST(EvGraphCore, DataTextHoldsAHeaderAndOneLinePerPoint) {
   auto g = Graph(2, 2);
-  const float xs[3] = {0.0f, 1.5f, 36526.0f}, y1[3] = {0.1f, -2.0f, 1e-5f}, y2[3] = {3.0f, 4.25f, 1234567.0f};
+  const float nan = std::numeric_limits<float>::quiet_NaN();  // a point without a value
+  const float xs[3] = {0.0f, 1.5f, 36526.0f}, y1[3] = {0.1f, -2.0f, 1e-5f}, y2[3] = {3.0f, nan, 1234567.0f};
   for (int p = 0; p <= 2; ++p) {
     g->x[1][p] = g->x[2][p] = xs[p];
     g->y[1][p] = y1[p];
@@ -209,7 +210,7 @@ TEST(EvGraphCore, DataTextHoldsAHeaderAndOneLinePerPoint) {
   EXPECT_EQ(text,
             "x1\ty1\tx2\ty2"
             "\r\n0\t0.1\t0\t3"
-            "\r\n1.5\t-2\t1.5\t4.25"
+            "\r\n1.5\t-2\t1.5\t"
             "\r\n36526\t1e-05\t36526\t1234567");
   const QStringList lines = text.split("\r\n");
   ASSERT_EQ(lines.size(), 4);
