@@ -84,6 +84,10 @@ class TColumnPolyline {
   int FLowAt = 0, FHighAt = 0, FCount = 0;
 };
 
+// Whether a tick labelled on every other tick carries a label: the even multiples of the
+// increment, so 0 and the whole steps around it are labelled wherever the axis starts.
+bool EvenStep(double v, double incr) { return std::llround(v / incr) % 2 == 0; }
+
 // A date axis never runs through more ticks than this, whatever the data.
 constexpr int kMaxDateTicks = 2000;
 
@@ -460,7 +464,7 @@ void TEvGraphCore::PaintXAxis(QPainter& painter) {
     const double xv = k == steps ? xMx : xMn + k * xIncr;
     const int px = XPixel(xv);
     painter.drawLine(px, axisY, px, tick);
-    if (!ShowAllNumbers_x && k % 2 != 0) continue;
+    if (!ShowAllNumbers_x && !EvenStep(xv, xIncr)) continue;
     const QString label = FMonthGraph ? MonthText(xv, narrow) : NumberText(xv, xPrec);
     XLabel(painter, px, labelTop, label, lastRight);
   }
@@ -512,7 +516,7 @@ void TEvGraphCore::PaintYAxis(QPainter& painter) const {
     const double yv = k == steps ? yMx : yMn + k * yIncr;
     const int py = YPixel(yv);
     painter.drawLine(axisX, py, axisX - yTickLen, py);
-    if (!ShowAllNumbers_y && k % 2 != 0) continue;
+    if (!ShowAllNumbers_y && !EvenStep(yv, yIncr)) continue;
     const QString label = NumberText(sign * yv, yPrec);
     TextOut(painter, right - fm.horizontalAdvance(label), py - fm.height() / 2, label);
   }
@@ -579,7 +583,8 @@ void TEvGraphCore::PaintBars(QPainter& painter) {
     BarTh =
         (XPixel(xMx_old) - XPixel(xMn_old) - GapTh * FNoPts) / static_cast<double>((FNoPts + 1) * FNoCurves);
   } else {
-    BarTh = FNoPts < 4 ? 5.0 : static_cast<double>(GraphRect.Right - GraphRect.Left) / FNoPts - GapTh;
+    // Spaced by the data's span: a year axis runs a year beyond the bars at each end.
+    BarTh = FNoPts < 4 ? 5.0 : static_cast<double>(XPixel(xMx_old) - XPixel(xMn_old)) / FNoPts - GapTh;
   }
   const int w = std::min(10, std::max(1, static_cast<int>(BarTh)));
   const int base = YPixel(yOrigin);
