@@ -84,6 +84,25 @@ class TColumnPolyline {
   int FLowAt = 0, FHighAt = 0, FCount = 0;
 };
 
+// Strokes a solid polyline as separate segments: stroked as one path, a daily series' hundreds
+// of tall, overlapping zigzags cost the rasteriser ten times as much, for the same pixels (round
+// caps close the joints). A dashed line stays one polyline so its pattern runs on across
+// vertices.
+void StrokeLine(QPainter& painter, const QPolygon& line, bool dashed) {
+  if (line.isEmpty()) return;
+  if (dashed || line.size() < 3) {
+    painter.drawPolyline(line);
+    return;
+  }
+  QVector<QPoint> pairs;
+  pairs.reserve(2 * line.size());
+  for (int k = 1; k < line.size(); ++k) {
+    pairs.append(line[k - 1]);
+    pairs.append(line[k]);
+  }
+  painter.drawLines(pairs.constData(), static_cast<int>(line.size()) - 1);
+}
+
 // Whether a tick labelled on every other tick carries a label: the even multiples of the
 // increment, so 0 and the whole steps around it are labelled wherever the axis starts.
 bool EvenStep(double v, double incr) { return std::llround(v / incr) % 2 == 0; }
@@ -556,7 +575,7 @@ void TEvGraphCore::PaintLines(QPainter& painter) const {
     } else {
       pen.setCapStyle(Qt::RoundCap);
     }
-    pen.setJoinStyle(Qt::BevelJoin);  // round joins cost an arc at every vertex
+    pen.setJoinStyle(Qt::BevelJoin);  // round joins cost an arc at every vertex of a dashed line
     painter.setPen(pen);
     // A point that is not a number breaks the line.
     line.clear();
@@ -566,12 +585,12 @@ void TEvGraphCore::PaintLines(QPainter& painter) const {
         columns.Add(QPoint(XPixel(x[cn][p]), YPixel(y[cn][p])));
       } else {
         columns.Close();
-        if (!line.isEmpty()) painter.drawPolyline(line);
+        StrokeLine(painter, line, FLineType[cn] != 0);
         line.clear();
       }
     }
     columns.Close();
-    if (!line.isEmpty()) painter.drawPolyline(line);
+    StrokeLine(painter, line, FLineType[cn] != 0);
   }
 }
 
