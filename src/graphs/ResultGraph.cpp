@@ -16,6 +16,7 @@ namespace {
 
 constexpr float kNoValue = std::numeric_limits<float>::quiet_NaN();
 constexpr int kMaxPoints = kGrMaxPoint + 1;
+static_assert(2 * kGrThinSpans <= kMaxPoints, "a thinned daily series must fit the graph");
 constexpr int kDaysOfYearStats = 365;  // day 366 has a value in leap years only
 
 int DaysInYear(int yr) { return IsLeapYear(yr) ? 366 : 365; }
@@ -38,12 +39,12 @@ struct TCurveSource {
 // was not stored (a run without stock groups stores none).
 int ItemOf(const TStorage& store, int grNo, const TGrView& view) {
   if (grNo >= kGrFirstClimate) return 0;
-  if (grNo >= kGrFirstAnimal) {
-    if (store.NoAns() == 0) return -1;
-    return view.Animal == 0 ? 0 : store.fnItemNo_an(view.Animal) > 0 ? store.fnItemNo_an(view.Animal) : -1;
-  }
-  if (store.NoPdks() == 0) return -1;
-  return view.Paddock == 0 ? 0 : store.fnItemNo_pdk(view.Paddock) > 0 ? store.fnItemNo_pdk(view.Paddock) : -1;
+  const bool animal = grNo >= kGrFirstAnimal;
+  if ((animal ? store.NoAns() : store.NoPdks()) == 0) return -1;
+  const int shown = animal ? view.Animal : view.Paddock;
+  if (shown == 0) return 0;  // the whole farm, all stock groups
+  const int item = animal ? store.fnItemNo_an(shown) : store.fnItemNo_pdk(shown);
+  return item > 0 ? item : -1;
 }
 
 const TSt_data* SeriesOf(const TStorage& store, const TGrData& d, int q, int item) {
