@@ -116,8 +116,9 @@ float XMLTextToSingle(std::string_view text, const char* element) {
   const auto [end, ec] =
       std::from_chars(number.data(), number.data() + number.size(), wide, std::chars_format::general);
   const bool whole = ec == std::errc() && end == number.data() + number.size() && !number.empty();
-  if (!whole || !std::isfinite(wide) || std::fabs(wide) > std::numeric_limits<float>::max())
-    Fail(msg::kXmlBadNumber, element, text);
+  // Up to half a unit above the largest single still rounds to it (15 digits of it round up).
+  const double limit = static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+  if (!whole || !std::isfinite(wide) || !(std::fabs(wide) < limit)) Fail(msg::kXmlBadNumber, element, text);
   return static_cast<float>(wide);
 }
 
