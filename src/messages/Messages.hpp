@@ -61,9 +61,7 @@ inline constexpr std::string_view kXmlBadNumber = "not a number: ";
 inline constexpr std::string_view kXmlBadInteger = "not a whole number: ";
 inline constexpr std::string_view kXmlBadDate = "not a day/month/year date: ";
 
-// "veldra params".
-inline constexpr std::string_view kParamsUnknownKind =
-    "Unknown kind of parameter set (pasture, crop, water, nutrient, animal or pdk): ";
+// "veldra params export": no built-in or user set of the kind has the name given.
 inline constexpr std::string_view kParamsUnknownSet = "No parameter set of that name: ";
 
 }  // namespace veldra::msg
