@@ -88,7 +88,7 @@ std::string ModuleFile(const char* module, bool moduleAttribute, Write write) {
 
 // The files the program writes, as seeds: every built-in set, the animal types as user sets,
 // paddock initial conditions, and headers of older builds.
-std::vector<std::string> Seeds() {
+[[maybe_unused]] std::vector<std::string> Seeds() {
   const TFileProps props{"MV", "5.8.2.186", "fuzz", "1/2/2003; 4.5.6"};
   std::vector<std::string> seeds;
   for (int kind = 0; kind <= 1; ++kind)
