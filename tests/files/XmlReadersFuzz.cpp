@@ -210,7 +210,8 @@ class Mutator {
     const size_t steps = 1 + Below(6);
     for (size_t k = 0; k < steps; ++k) {
       std::vector<pugi::xml_node> elements;
-      for (const pugi::xpath_node& n : doc.document_element().select_nodes(".//*")) elements.push_back(n.node());
+      for (const pugi::xpath_node& n : doc.document_element().select_nodes(".//*"))
+        elements.push_back(n.node());
       if (elements.empty()) break;
       pugi::xml_node e = elements[Below(elements.size())];
       switch (Below(6)) {
