@@ -8,6 +8,7 @@
 #include "Version.hpp"
 #include "cli/ClimateCommand.hpp"
 #include "cli/ExitCodes.hpp"
+#include "cli/ParamsCommand.hpp"
 
 int main(int argc, char** argv) {
   using namespace veldra::cli;
@@ -16,13 +17,14 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string(veldra::kVersion));
     app.require_subcommand(1);
     ClimateCommand climate(app);
+    ParamsCommand params(app);
     try {
       app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
       // Help and version exit 0 after printing; every real parse error is bad input.
       return app.exit(e) == 0 ? kExitOk : kExitBadInput;
     }
-    return climate.Run();
+    return params.Chosen() ? params.Run() : climate.Run();
   } catch (const std::exception& e) {
     std::cerr << "veldra: " << e.what() << "\n";
   } catch (...) {

@@ -72,5 +72,32 @@ inline constexpr std::string_view kEndBeforeStart = "Invalid dates.  The simulat
 inline constexpr std::string_view kInsufficientMemory =
     "Insufficient memory - try running with less paddocks";
 inline constexpr std::string_view kSimulationStopped = "Simulation stopped";
+// ---- Parameter-set files, program options and the user library
+
+// A parameter set or simulation could not be written.
+inline constexpr std::string_view kErrorSavingFile = "Error saving file";
+// A parameter-set file of the kind could not be opened or read.
+inline constexpr std::string_view kErrorOpeningPlantFile = "Error opening Plant file";
+inline constexpr std::string_view kErrorOpeningWaterFile = "Error opening Water file";
+inline constexpr std::string_view kErrorOpeningNutrientFile = "Error opening Nutrient file";
+inline constexpr std::string_view kErrorOpeningAnimalFile = "Error opening Animal file";
+inline constexpr std::string_view kErrorOpeningPdkFile = "Error opening Paddock initial conditions file";
+// The per-user library folder could not be created.
+inline constexpr std::string_view kUnableToAccessRoamingDir = "Unable to access local roaming directory";
+
+// Why an XML file did not load, shown after the message of its kind.
+inline constexpr std::string_view kXmlCannotOpen = "the file cannot be opened";
+inline constexpr std::string_view kXmlTooLarge = "the file is larger than any file the program writes";
+inline constexpr std::string_view kXmlMalformed = "the file is not well-formed XML";
+inline constexpr std::string_view kXmlNoModule = "the file holds no element ";
+inline constexpr std::string_view kXmlMissingPart =
+    "a required part of the parameter set is missing, or it names a type this program does not have";
+// A value element's text does not convert: the element's name and text follow.
+inline constexpr std::string_view kXmlBadNumber = "not a number: ";
+inline constexpr std::string_view kXmlBadInteger = "not a whole number: ";
+inline constexpr std::string_view kXmlBadDate = "not a day/month/year date: ";
+
+// "veldra params export": no built-in or user set of the kind has the name given.
+inline constexpr std::string_view kParamsUnknownSet = "No parameter set of that name: ";
 
 }  // namespace veldra::msg

@@ -4,6 +4,15 @@
 
 namespace veldra {
 
+const std::string& NameOfType(const std::vector<std::string>& names, int type) {
+  static const std::string kNone;
+  return type >= 0 && type < static_cast<int>(names.size()) ? names[static_cast<size_t>(type)] : kNone;
+}
+
+void SetNameOfType(std::vector<std::string>& names, int type, const std::string& value) {
+  if (type >= 0 && type < static_cast<int>(names.size())) names[static_cast<size_t>(type)] = value;
+}
+
 void TEvclass::Assign(const TEvclass* source) {
   if (!source) return;
   FToday = source->FToday;

@@ -4,6 +4,7 @@
 // construct -> set parameters -> Init per run -> per day SetToday then the daily routine.
 
 #include <string>
+#include <vector>
 
 #include "model/EvTypes.hpp"
 
@@ -44,7 +45,14 @@ struct TSoilParams {
   std::array<int, 6> LB10{};  // 1..5
   THorizonArrayS H_BD{};
   THorizonArrayS H_fClay{};
+
+  bool operator==(const TSoilParams&) const = default;
 };
+
+// A parameter set's name is the entry of its type in its component's name list (type 0, the
+// user-defined set, carries the name the user gave it). A type outside the list has no name.
+const std::string& NameOfType(const std::vector<std::string>& names, int type);
+void SetNameOfType(std::vector<std::string>& names, int type, const std::string& value);
 
 class TEvclass {
  public:

@@ -81,6 +81,8 @@ struct TNuParams {
   float lam_Pbuffer_0 = 3.0f / 17.0f;
   float Atm_N_input_coeff = 0.0000005f;  // kg/m2 per mm of rain
   float lam_p = 0.02f;                   // per day
+
+  bool operator==(const TNuParams&) const = default;
 };
 
 struct TNuEnv {
@@ -163,6 +165,8 @@ struct TNuVars_IC {
   TCSPatchLayerArrayS WInorg{};
   TLayerArrayS kF{};
   float kLitter = 0.0f;
+
+  bool operator==(const TNuVars_IC&) const = default;
 };
 
 // Litter and dead roots handed in once a day by the paddock, summed over its plants.
@@ -201,6 +205,8 @@ class TEvnutrient final : public TEvclass {
 
   int NutrientType() const { return FNutrientType; }
   const std::vector<std::string>& Names() const { return FNames; }
+  const std::string& Name() const { return NameOfType(FNames, FNutrientType); }
+  void SetName(const std::string& value) { SetNameOfType(FNames, FNutrientType, value); }
   const TNuParams& Params() const { return FParams; }
   // Stores the parameters and recomputes the urine placement over the layers.
   void SetParams(const TNuParams& value);

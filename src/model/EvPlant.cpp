@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <limits>
 
 #include "model/EvDates.hpp"
 #include "model/EvMath.hpp"
@@ -14,6 +17,15 @@ constexpr float kTiny = 1e-10f;
 constexpr float kMolCO2ToKgC = 1.2e-8f;  // 12 g C per mol, umol -> kg
 
 bool CropPastVegetative(int cropKind, int phase) { return cropKind == 0 ? phase > 4 : phase > 2; }
+
+// The thermal time of several stages together; absurd stage lengths from a parameter file
+// saturate instead of overflowing.
+int StagesTsum(std::initializer_list<int> stages) {
+  int64_t sum = 0;
+  for (int s : stages) sum += s;
+  return static_cast<int>(
+      std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 }  // namespace
 
@@ -122,8 +134,8 @@ void TEvPlant::SetParams(const TPlantParams& value) {
   FParams = value;
   TPlantParams& p = FParams;
   CalcAnnualPastureCalendar();
-  p.veg_Tsum = p.veg2se_Tsum + p.se2b_Tsum + p.b2a_Tsum;
-  p.rep_Tsum = p.a2sd_Tsum + p.sd2m_Tsum;
+  p.veg_Tsum = StagesTsum({p.veg2se_Tsum, p.se2b_Tsum, p.b2a_Tsum});
+  p.rep_Tsum = StagesTsum({p.a2sd_Tsum, p.sd2m_Tsum});
   p.fNu_sheath_opt[elC] = p.fNu_sheath_mx[elC] = p.fNu_root_opt[elC] = p.fNu_root_mx[elC] = 1.0f;
   for (int e = elN; e < kNoElements; ++e) {
     p.fNu_sheath_opt[e] = p.fNu_leaf_opt[e] * p.fNu_sheath_sf;

@@ -217,9 +217,13 @@ class TEvPlant final : public TEvclass {
   // ---- identity ----
   int PlantKind() const { return FPlantKind; }
   int CropKind() const { return FCropKind; }
+  // 0 cereal, 1 turnip, 2 leafy brassica.
+  void SetCropKind(int value) { FCropKind = value; }
   int PlantType() const { return FPlantType; }
   const std::vector<std::string>& Names() const { return FNames; }
   const std::vector<std::string>& FullNames() const { return FFullNames; }
+  const std::string& Name() const { return NameOfType(FNames, FPlantType); }
+  void SetName(const std::string& value) { SetNameOfType(FNames, FPlantType, value); }
   const std::string& Notes() const { return FNotes; }
   void SetNotes(const std::string& value) { FNotes = value; }
   bool C3() const { return FC3; }

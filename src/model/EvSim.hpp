@@ -44,6 +44,8 @@ struct TPdkVars_IC {
   int NoLayers_stored = kMaxLayers;
   TWaterVars_IC WaterVars_IC;
   TNuVars_IC NuVars_IC;
+
+  bool operator==(const TPdkVars_IC&) const = default;
 };
 
 template <class T>

@@ -254,7 +254,7 @@ void TEvanimal::SetParams(const TAnimalParams& value) {
   p.W_Pmx = SafeDiv(p.Wmx_opt * (1.0f - p.fFmx_opt), p.W_H2P + 1.0f);
   p.W_Hmx = p.W_H2P * p.W_Pmx;
   p.D_Pg = p.W_Pb > 0.0f && p.W_Pmx > p.W_Pb ? p.mu_Pg / std::log(p.W_Pmx / p.W_Pb) : 0.0f;
-  p.W_kid_b = SafeDiv(p.Wb * 2.0f, static_cast<float>(p.n_foetus + 1));
+  p.W_kid_b = SafeDiv(p.Wb * 2.0f, static_cast<float>(p.n_foetus) + 1.0f);
   p.k_foetus = SafeDiv(std::log(2.0f), static_cast<float>(p.tau_Preg) * (1.0f - p.lam_Preg));
   p.preg_E_fac = (SafeDiv(p.fFmn * p.E_F, p.Y_Fg) + SafeDiv(p.W_Pb, p.Wb) * SafeDiv(p.E_P, p.Y_Pg)) *
                  (p.gam_Preg + 1.0f) * static_cast<float>(p.n_foetus);

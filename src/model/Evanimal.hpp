@@ -142,6 +142,8 @@ struct TAnimalParams {
   float gam_sub = 0.0f, fF_mn = 0.0f;
   int tf_sd_1 = 0, tf_sd_2 = 0;
   float tf_f_1 = 0.0f, tf_f_2 = 0.0f;
+
+  bool operator==(const TAnimalParams&) const = default;
 };
 
 // Body state and the day's energy terms (MJ ME/day, masses kg, rates kg/day).
@@ -235,7 +237,10 @@ class TEvanimal final : public TEvclass {
   int AnimalType() const { return FAnimalType; }
   // 1 sheep, 2 cattle, 3 dairy.
   int CoreAnimalType() const { return FCoreAnimalType; }
+  void SetCoreAnimalType(int value) { FCoreAnimalType = value; }
   const std::vector<std::string>& Names() const { return FNames; }
+  const std::string& Name() const { return NameOfType(FNames, FAnimalType); }
+  void SetName(const std::string& value) { SetNameOfType(FNames, FAnimalType, value); }
   const TAnimalParams& Params() const { return FParams; }
   void SetParams(const TAnimalParams& value);
   const TAnimalVars& Vars() const { return FVars; }

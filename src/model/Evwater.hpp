@@ -33,6 +33,8 @@ struct TWaterParams {
   float inclination = 0.01f;
   float LatFlowLength = 100.0f;
   float disp_coeff = 0.5f;
+
+  bool operator==(const TWaterParams&) const = default;
 };
 
 struct TWaterVars {
@@ -50,6 +52,8 @@ struct TWaterVars_IC {
   float m_litter = 0.0f;
   TLayerArrayI th_sf_coeff{};
   TLayerArrayS th_sf{};
+
+  bool operator==(const TWaterVars_IC&) const = default;
 };
 
 // What the paddock tells the soil water of its plants before each day.
@@ -92,6 +96,8 @@ class TEvwater final : public TEvclass {
 
   int WaterType() const { return FWaterType; }
   const std::vector<std::string>& Names() const { return FNames; }
+  const std::string& Name() const { return NameOfType(FNames, FWaterType); }
+  void SetName(const std::string& value) { SetNameOfType(FNames, FWaterType, value); }
   const TWaterParams& Params() const { return FParams; }
   void SetParams(const TWaterParams& value);
   const TWaterVars& Vars() const { return FVars; }

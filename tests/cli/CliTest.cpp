@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "climate/WeatherGenerator.hpp"
+#include "files/EvSimFileHandling.hpp"
 #include "messages/Messages.hpp"
 
 namespace veldra {
@@ -271,6 +272,95 @@ TEST_F(Cli, SaysWhenTheRecordWasCut) {
             std::string::npos)
       << o.out;
   EXPECT_EQ(Field(o.out, "Complete years:"), "1901 to 2050 (150)");
+}
+
+// "veldra params", with the program's library and settings in this test's folder.
+class CliParams : public Cli {
+ protected:
+  void SetUp() override {
+    Cli::SetUp();
+    setenv("XDG_DATA_HOME", (FDir / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (FDir / "config").c_str(), 1);
+    fs::create_directories(Library());
+  }
+  fs::path Library() const { return FDir / "data" / "Orrin" / "Veldra"; }
+
+  static inline const TFileProps kProps{"MV", "5.8.2.186", "Bob", "1/2/2003; 4.5.6"};
+};
+
+TEST_F(CliParams, ListsTheBuiltInAndUserSetsOfEachKind) {
+  TEvPlant mine(8, 0);
+  mine.SetName("My rye");
+  ASSERT_TRUE(SavePlantFile((Library() / "My rye.plx").string(), kProps, mine));
+  const Output pasture = Run("params pasture");
+  ASSERT_EQ(pasture.code, 0) << pasture.err;
+  EXPECT_NE(pasture.out.find("\n  *P ryegrass\n"), std::string::npos) << pasture.out;
+  EXPECT_NE(pasture.out.find("\n  My rye\n"), std::string::npos) << pasture.out;
+  EXPECT_EQ(pasture.out.find("crop ("), std::string::npos);
+
+  const Output all = Run("params");
+  ASSERT_EQ(all.code, 0) << all.err;
+  for (const char* heading :
+       {"pasture (.plx)", "crop (.crx)", "water (.hyx)", "nutrient (.nux)", "animal (.anx)", "pdk (.pdkx)"})
+    EXPECT_NE(all.out.find(heading), std::string::npos) << heading;
+  EXPECT_NE(all.out.find("  *Dairy\n"), std::string::npos);
+  EXPECT_EQ(all.out.find("*Sheep"), std::string::npos) << "the dairy edition offers dairy cows only";
+}
+
+TEST_F(CliParams, ExportsABuiltInSetWithEveryParameter) {
+  const Output o = Run("params export pasture '*P ryegrass' " + Quote(Path("rye.plx")) + " --author Ann");
+  ASSERT_EQ(o.code, 0) << o.err;
+  TEvPlant read;
+  TFileProps props;
+  ASSERT_TRUE(LoadPlantFile(Path("rye.plx"), kPlantModule, props, read));
+  EXPECT_EQ(read.Params(), TEvPlant(7, 0).Params());
+  EXPECT_EQ(read.Name(), "P ryegrass");
+  EXPECT_EQ(props.Author, "Ann");
+
+  ASSERT_EQ(Run("params export animal dairy " + Quote(Path("cow.anx"))).code, 0);
+  TEvanimal cow(1);
+  ASSERT_TRUE(LoadAnimalFile(Path("cow.anx"), kAnimalModule, props, cow));
+  EXPECT_EQ(cow.AnimalType(), 0) << "written as a user set, parameters and all";
+  EXPECT_EQ(cow.CoreAnimalType(), 3);
+  EXPECT_EQ(cow.Params(), TEvanimal(3).Params());
+}
+
+TEST_F(CliParams, AUserSetIsCopiedAndTakesPrecedenceOverTheBuiltInOfTheSameName) {
+  TEvnutrient mine(2);
+  TNuParams p = mine.Params();
+  p.kDung = 0.0125f;
+  mine.SetParams(p);
+  const std::string library = (Library() / "Medium OM.nux").string();
+  ASSERT_TRUE(SaveNutrientFile(library, kProps, mine));
+
+  ASSERT_EQ(Run("params export nutrient 'medium om' " + Quote(Path("user.nux"))).code, 0);
+  EXPECT_EQ(Slurp(Path("user.nux")), Slurp(library));
+  ASSERT_EQ(Run("params export nutrient '*Medium OM' " + Quote(Path("builtin.nux"))).code, 0);
+  TEvnutrient read(0);
+  TFileProps props;
+  ASSERT_TRUE(LoadNutrientFile(Path("builtin.nux"), kNutrientModule, props, read));
+  EXPECT_EQ(read.Params(), TEvnutrient(2).Params());
+}
+
+TEST_F(CliParams, BadRequestsExitWithCodeTwoAndWriteNothing) {
+  std::ofstream(Library() / "Broken.hyx") << "<Veldra><evWater><Properties/>";
+  const struct {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"params export water Nowhere " + Quote(Path("out.hyx")), std::string(msg::kParamsUnknownSet)},
+      {"params export water broken " + Quote(Path("out.hyx")), std::string(msg::kErrorOpeningWaterFile)},
+      {"params export soil '*Light' " + Quote(Path("out.hyx")), "soil"},
+      {"params export water '*Light' " + Quote(Path("no folder/out.hyx")),
+       std::string(msg::kErrorSavingFile)},
+      {"params export pdk '*Light' " + Quote(Path("out.hyx")), std::string(msg::kParamsUnknownSet)},
+  };
+  for (const auto& c : cases) {
+    const Output o = Run(c.args);
+    EXPECT_EQ(o.code, 2) << c.args;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << c.args << "\n" << o.err;
+    EXPECT_FALSE(fs::exists(Path("out.hyx"))) << c.args;
+  }
 }
 
 }  // namespace
