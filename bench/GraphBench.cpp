@@ -1,9 +1,8 @@
 // Drawing one graph of 10 curves of 1,001 points into an image, as a line graph over dates (a
 // daily series) and as a numeric line graph, at the control's size and at a file size.
-// Drawing the nine summary graphs of the default layout ("Cut trial": graphs 5, 6, 0 / 114,
-// 111, 102 / 101, 100, 112) after a 30-year run of the ten-paddock dairy farm, each filled from
-// the result store and drawn into an image at the control's size: what a user waits for after
-// every run.
+// Drawing the nine summary graphs of the default layout (the options' "Cut trial") after a
+// 30-year run of the ten-paddock dairy farm, each filled from the result store and drawn into
+// an image at the control's size: what a user waits for after every run.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +16,7 @@
 #include "CountingAllocator.hpp"
 #include "climate/SiloFile.hpp"
 #include "climate/WeatherGenerator.hpp"
+#include "files/VDFrmOptions.hpp"
 #include "graphs/EvGraphCore.hpp"
 #include "graphs/ResultGraph.hpp"
 #include "graphs/VDGrStuff.hpp"
@@ -95,14 +95,14 @@ struct TThirtyYearRun {
 
 void BM_DrawCutTrialLayoutAfterThirtyYears(benchmark::State& state) {
   static TThirtyYearRun run;
-  constexpr int kCutTrial[9] = {5, 6, 0, 114, 111, 102, 101, 100, 112};
+  const TVDFrmLayout cutTrial;  // the default layout
   std::unique_ptr<TEvGraphCore> graphs[9];
   for (auto& g : graphs) g = std::make_unique<TEvGraphCore>();  // the window's nine controls
   const TGrView view{static_cast<int>(state.range(0)), 0, 2005, 200};
   const long long before = bench::AllocationCount();
   for (auto _ : state) {
     for (int k = 0; k < 9; ++k) {
-      FillResultGraph(*graphs[k], run.catalogue, kCutTrial[k], run.store, view);
+      FillResultGraph(*graphs[k], run.catalogue, cutTrial.Getgr_id(k / 3 + 1, k % 3 + 1), run.store, view);
       QImage image = graphs[k]->DrawImage();
       benchmark::DoNotOptimize(image.constBits());
     }
