@@ -43,7 +43,6 @@ void TEvPaddock::Assign(const TEvclass* source) {
   FSD = s->FSD;
   FCurrentCropPlantID = s->FCurrentCropPlantID;
   FNewRun = s->FNewRun;
-  FClimate = s->FClimate;
   Assign_plants(s);
   FWater->Assign(s->FWater.get());
   FNutrient->Assign(s->FNutrient.get());
@@ -110,6 +109,12 @@ const std::string& TEvPaddock::GetSpNames(int ps) const {
   return p.Names()[static_cast<size_t>(p.PlantType())];
 }
 
+void TEvPaddock::SetClimate(const TClimate* value) {
+  FClimate = value;
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) FPlant[ps]->SetClimate(value);
+  FTree->SetClimate(value);
+}
+
 void TEvPaddock::SetAnIntakes(float pas, float frg, float conc, float MR) {
   FAnIntake_pas = pas;
   FAnIntake_frg = frg;
@@ -146,7 +151,6 @@ void TEvPaddock::Init() {
     TEvPlant& p = *FPlant[ps];
     // A plant copied into the slot brings its own options; the paddock's apply.
     p.SetVDOptions(FVDOptions);
-    p.SetClimate(FClimate);
     p.SetImplementMono(false);
     p.SetSoilParams(FSoilParams);
     p.SetWaterParams(plantWater);
@@ -160,7 +164,6 @@ void TEvPaddock::Init() {
     TEvPlant& t = *FTree;
     t.SetDefs_Tree(FParams.TreeCover);
     t.SetVDOptions(FVDOptions);
-    t.SetClimate(FClimate);
     t.SetSoilParams(FSoilParams);
     t.SetWaterParams(plantWater);
     t.Init(1);

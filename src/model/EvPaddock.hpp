@@ -113,8 +113,10 @@ class TEvPaddock final : public TEvclass {
   // Clears the animal intakes and excreta booked on the paddock for the day.
   void ClearAnimalInputs();
 
+  // The driver's climate record, handed on to the species and the tree. Assign keeps the
+  // paddock's own: a copied paddock reads the record of the farm it belongs to.
   const TClimate* Climate() const { return FClimate; }
-  void SetClimate(const TClimate* value) { FClimate = value; }
+  void SetClimate(const TClimate* value);
   const TPaddockParams& Params() const { return FParams; }
   void SetParams(const TPaddockParams& value) { FParams = value; }
   const TPaddockVars& Vars() const { return FVars; }

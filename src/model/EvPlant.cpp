@@ -96,7 +96,6 @@ void TEvPlant::Assign(const TEvclass* source) {
   Fnu_remob_sheath = s->Fnu_remob_sheath;
   Fnu_remob_root = s->Fnu_remob_root;
   FPleaf.Assign(&s->FPleaf);
-  FClimate = s->FClimate;
 }
 
 void TEvPlant::SetDefs() {

@@ -251,6 +251,8 @@ class TEvPlant final : public TEvclass {
   const TPlantVars& Vars() const { return FVars; }
   const TPleaf& Pleaf() const { return FPleaf; }
   TPleaf& Pleaf() { return FPleaf; }
+  // The climate record the species reads; set by its owner (the paddock), never copied by
+  // Assign, so a copied species reads its new owner's record.
   const TClimate* Climate() const { return FClimate; }
   void SetClimate(const TClimate* value) { FClimate = value; }
   float LeafStage() const { return FLeafStage; }

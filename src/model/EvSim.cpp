@@ -106,6 +106,7 @@ void TEvsim::Assign(const TEvclass* source) {
     CreatePaddock(pdk);
     FPaddocks[pdk]->Assign(s->FPaddocks[pdk].get());
   }
+  for (int id = 1; id <= kMaxAnimals; ++id) FAnimals[id]->Assign(s->FAnimals[id].get());
   for (int k = 1; k <= kNoStrategies; ++k) {
     FFertilizer[k]->Assign(s->FFertilizer[k].get());
     FIrrigation[k]->Assign(s->FIrrigation[k].get());

@@ -61,6 +61,9 @@ class TEvsim final : public TEvclass {
   // and initialises.
   explicit TEvsim(int Model);
 
+  // Copies the set-up of another simulation: every setting, the paddocks, the stock groups and
+  // the strategies. The copy keeps its own climate record (its owner loads it), and nothing in
+  // it refers to the source.
   void Assign(const TEvclass* source) override;
   void SetDefs() override;
   void SetVDOptions(const TVDOptions& value) override;

@@ -347,7 +347,7 @@ TEST(EvsimInitialConditions, StoredLayersFillTheRestOfTheProfile) {
   EXPECT_EQ(sim.Paddock(7).Water().ResetICs(), 1);
 }
 
-TEST(EvsimAssign, CopiesSettingsAndPaddocks) {
+TEST(EvsimAssign, CopiesSettingsPaddocksStockAndStrategies) {
   TEvsim source(kModelMilvane);
   source.SetManOption(2);
   source.SetImplementPaddock(5, false);
@@ -363,6 +363,9 @@ TEST(EvsimAssign, CopiesSettingsAndPaddocks) {
   fp.Implement = true;
   fp.FertOption = 5;
   source.Fertilizer(2).SetParams(fp);
+  TAnimalParams ap = source.Animal(4).Params();
+  ap.Wmx_opt = 650.0f;
+  source.Animal(4).SetParams(ap);
 
   TEvsim copy(kModelMilvane);
   copy.Assign(&source);
@@ -374,6 +377,7 @@ TEST(EvsimAssign, CopiesSettingsAndPaddocks) {
   EXPECT_FLOAT_EQ(copy.Paddock(3).Params().area, 12.5f);
   EXPECT_TRUE(copy.Fertilizer(2).Params().Implement);
   EXPECT_EQ(copy.Fertilizer(2).Params().FertOption, 5);
+  EXPECT_FLOAT_EQ(copy.Animal(4).Params().Wmx_opt, 650.0f);
 }
 
 }  // namespace
