@@ -354,9 +354,12 @@ void TEvPaddock::SetNutrientEnv() {
   TNuEnv env = FNutrient->Env();
   env.AirTemp = FClimate ? FClimate->Tmean() : 0.0f;
   env.Rain = FClimate ? FClimate->Rain() : 0.0f;
+  env.Irrig = DayIrrigation();
   env.th = FWater->Vars().th;
   FNutrient->SetEnv(env);
 }
+
+float TEvPaddock::DayIrrigation() const { return FWater->Vars().Irrig * 1000.0f; }
 
 // ---- the day's run -----------------------------------------------------------------------
 

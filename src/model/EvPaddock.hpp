@@ -104,6 +104,9 @@ class TEvPaddock final : public TEvclass {
   void CalcLIstuff();
   void ReSetLeafStage();
 
+  // Irrigates Amount mm between the two hours; the nutrients see the day's irrigation, which
+  // damps the ammonia lost from urine, fertiliser and the soil as rain does.
+  void ApplyIrrig(int hour_start, int hour_end, float Amount);
   void Cut(float residual, bool return2litter);
   void Harvest(float residual);
   void Graze(const TPadGraze& PadGraze);
@@ -165,6 +168,8 @@ class TEvPaddock final : public TEvclass {
   void SetCanopyParams();
   void SetWaterEnv();
   void SetNutrientEnv();
+  // Today's irrigation so far, mm.
+  float DayIrrigation() const;
   void SetWaterPlantInfo();
   void MoveSolutes();
   void CollectPlantInputs(TNuPlantInputs& inputs) const;

@@ -503,16 +503,12 @@ void TEvsim::RunAmendments(int pdk, int soilTestClass) {
       s.SetRainDeficit(FRainDeficit_Irrig[pdk]);
       if (!irrigated && s.Apply()) {
         irrigated = true;
-        p.Water().ApplyIrrig(s.Params().hour_start, s.Params().hour_end, s.App());
+        p.ApplyIrrig(s.Params().hour_start, s.Params().hour_end, s.App());
         FDaysSinceApp_Irrig[pdk] = 0;
         FRainDeficit_Irrig[pdk] = 0.0f;
       }
     }
   }
-
-  TNuEnv env = p.Nutrient().Env();
-  env.Irrig = p.Water().Vars().Irrig * 1000.0f;
-  p.Nutrient().SetEnv(env);
 
   if (FVDOptions.IncludeNutrient && FImplementFert[pdk]) RunFertilizer(pdk, soilTestClass);
 

@@ -406,7 +406,7 @@ TEST(PaddockSolutes, WhatLeavesTheLayersIsLeachedOrRunOff) {
     r.Morning();
     // Summer irrigation heavier than the soil takes in: water drains and runs off.
     const TDecodedDate x = DecodeDate(d);
-    if ((x.month >= 11 || x.month <= 3) && x.day % 5 == 0) r.pdk->Water().ApplyIrrig(9, 12, 40.0f);
+    if ((x.month >= 11 || x.month <= 3) && x.day % 5 == 0) r.pdk->ApplyIrrig(9, 12, 40.0f);
     *solutes = r.pdk->Nutrient().Vars();
     r.Evening();
     const TWaterNuVars& moved = r.pdk->Water().GetNuVars();
@@ -701,6 +701,40 @@ TEST(PaddockNitrogen, RainNitrogenArrivesWithTheDaysRain) {
   r.Evening();
   r.Morning();
   EXPECT_EQ(r.pdk->Nutrient().Vars().atm_N_input, 0.0f) << "a dry day brings none";
+}
+
+// Irrigation damps ammonia loss as rain does: urine, fertiliser and the soil's ammonium all
+// volatilise less on an irrigated day than on the same day dry.
+TEST(PaddockNitrogen, AnIrrigatedDayVolatilisesLessThanTheSameDayDry) {
+  const TDateTime first = EncodeDate(2001, 1, 1), day = EncodeDate(2001, 1, 20);
+  SoilPaddock dry(first, day), irrigated(first, day);
+  TNuAnimalInputs herd;
+  herd.an_ha = 20.0f;
+  herd.anDung_in = {2.0f, 0.1f, 0.0f, 0.0f, 0.0f};
+  herd.anUrine_in = {0.05f, 0.3f, 0.0f, 0.0f, 0.0f};
+  herd.anUrine_area = 0.4f;
+  herd.anUrine_events = 10.0f;
+  TCSArrayS urea{};
+  urea[csNH4] = 0.003f;
+  for (SoilPaddock* r : {&dry, &irrigated}) {
+    r->SetRain(day, 0.0f);
+    r->Start();
+    r->RunTo(day - 1.0);
+    r->Morning();
+    if (r == &irrigated) r->pdk->ApplyIrrig(6, 9, 15.0f);
+    r->pdk->SetAnimalInputs(herd);
+    r->pdk->Nutrient().ApplyFert(urea);
+    r->Evening();
+  }
+  EXPECT_FLOAT_EQ(irrigated.pdk->Nutrient().Env().Irrig, 15.0f);
+  EXPECT_EQ(dry.pdk->Nutrient().Env().Irrig, 0.0f);
+  const TNuVars &d = dry.pdk->Nutrient().Vars(), &w = irrigated.pdk->Nutrient().Vars();
+  ASSERT_GT(d.VolatUrine, 0.0f);
+  ASSERT_GT(d.VolatFert, 0.0f);
+  ASSERT_GT(d.VolatSoil[1], 0.0f);
+  EXPECT_LT(w.VolatUrine, d.VolatUrine);
+  EXPECT_LT(w.VolatFert, d.VolatFert);
+  EXPECT_LT(w.VolatSoil[1], d.VolatSoil[1]);
 }
 
 // ---- Amendments through the driver -------------------------------------------------------------
