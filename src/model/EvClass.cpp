@@ -1,5 +1,7 @@
 #include "model/EvClass.hpp"
 
+#include <algorithm>
+
 #include "model/EvDates.hpp"
 
 namespace veldra {
@@ -77,6 +79,10 @@ int TEvclass::LayerB(float z) const {
   while (i < kMaxLayers && sum < z) sum += FSoilParams.dz[++i];
   // A depth below the whole grid has no layer: report one past the last.
   return sum < z ? kMaxLayers + 1 : i;
+}
+
+int TEvclass::LayerContaining(float z) const {
+  return std::clamp(LayerB(z), 1, std::max(FSoilParams.NoSoilLayers, 1));
 }
 
 float TEvclass::LayerDepthB(int LB) const {

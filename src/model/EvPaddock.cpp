@@ -4,16 +4,9 @@
 #include <cmath>
 
 #include "model/EvDates.hpp"
+#include "model/EvMath.hpp"
 
 namespace veldra {
-
-namespace {
-
-constexpr float kTiny = 1e-10f;
-
-float Share(float value, float total) { return total > kTiny ? value / total : 0.0f; }
-
-}  // namespace
 
 TEvPaddock::TEvPaddock()
     : FTree(std::make_unique<TEvPlant>(1, 0)),
@@ -301,7 +294,8 @@ void TEvPaddock::SumLAI() {
     v.LAI_tot[0] += pv.LAI_tot;
     sheathC += pv.Wsheath[elC];
   }
-  v.LAI_sheath = kDMperC * sheathC;
+  // Stems shade as an area index equal to their dry matter in t/ha.
+  v.LAI_sheath = kKgCm2ToTDMha * sheathC;
 }
 
 // Each species draws on the water and nutrients of a layer in proportion to its share of

@@ -10,7 +10,6 @@ namespace veldra {
 
 namespace {
 
-constexpr float kTiny = 1e-10f;
 constexpr float kMolCO2ToKgC = 1.2e-8f;  // 12 g C per mol, umol -> kg
 
 bool CropPastVegetative(int cropKind, int phase) { return cropKind == 0 ? phase > 4 : phase > 2; }
@@ -131,7 +130,7 @@ void TEvPlant::SetParams(const TPlantParams& value) {
     p.fNu_root_mx[e] = p.fNu_leaf_mx[e] * p.fNu_root_sf;
   }
   FVars.Wr_depth = p.Wr_depth_mx;
-  FLmx_Wr = RootLayer(p.Wr_depth_mx);
+  FLmx_Wr = LayerContaining(p.Wr_depth_mx);
   const TPlant_WaterParams water = FWaterParams;
   SetWaterParams(water);
   const TPlant_env env = FEnv;
@@ -258,7 +257,7 @@ void TEvPlant::InitPerennial(int NoSp) {
   InitConcentrations();
 
   v.Wr_depth = p.Wr_depth_mx;
-  FLmx_Wr = RootLayer(v.Wr_depth);
+  FLmx_Wr = LayerContaining(v.Wr_depth);
   v.GLF = v.GLF_water = v.GLF_Nu[elN] = 1.0f;
   Frho_shoot = p.rho_shoot_ref;
   CalcTotals();
@@ -279,16 +278,12 @@ void TEvPlant::InitAnnual() {
   // Standing shoot (an annual pasture's stubble at emergence) keeps its own nutrients.
   v.Wroot[elC] = v.Wroot[elN] = 0.0f;
   v.Wr_depth = p.Wr_depth_0_annual;
-  FLmx_Wr = RootLayer(v.Wr_depth);
+  FLmx_Wr = LayerContaining(v.Wr_depth);
   v.GLF = v.GLF_water = v.GLF_Nu[elN] = 1.0f;
   Frho_shoot = p.rho_shoot_ref;
   v.TotInputs = v.TotOutputs = v.Balance = TElArrayS{};
   CalcTotals();
   SetRootDistnArray();
-}
-
-int TEvPlant::RootLayer(float z) const {
-  return std::clamp(LayerB(z), 1, std::max(FSoilParams.NoSoilLayers, 1));
 }
 
 // ---- the day -----------------------------------------------------------------------------

@@ -24,8 +24,8 @@ namespace veldra {
 
 // Protein fraction of dry matter per unit N:C (6.25 protein per N, 0.45 C per dry matter).
 inline constexpr float kProteinPerN = 2.8125f;
-// t dry matter/ha per kg C/m2.
-inline constexpr float kDMperC = 22.2222222f;
+// From kg C/m2 to t dry matter/ha: 10,000 m2/ha over 1,000 kg/t and 0.45 kg C per kg dry matter.
+inline constexpr float kKgCm2ToTDMha = 22.2222222f;
 
 // Canopy layers of 0.1 leaf area index, at most 100; light arrays hold layers 0..101.
 inline constexpr int kMaxCanopyLayers = 100;
@@ -414,8 +414,6 @@ class TEvPlant final : public TEvclass {
   void UpdatePools();
   void CalcTotals();
   float TissueRatio(float W_el, float W_C, float fallback) const;
-  // The layer holding depth z, within the active soil.
-  int RootLayer(float z) const;
   bool NutrientsSimulated() const { return FVDOptions.IncludeNutrient; }
 
   int FPlantKind = 0;

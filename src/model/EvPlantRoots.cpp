@@ -11,18 +11,10 @@
 
 namespace veldra {
 
-namespace {
-
-constexpr float kTiny = 1e-10f;
-
-constexpr TElement kSpeciesElement[kNoChemSpecies] = {elN, elN, elP, elS, elK};
-
-}  // namespace
-
 void TEvPlant::SetWaterParams(const TPlant_WaterParams& value) {
   if (&value != &FWaterParams) FWaterParams = value;
   TPlant_WaterParams& w = FWaterParams;
-  const int Lmx = RootLayer(FParams.Wr_depth_mx);
+  const int Lmx = LayerContaining(FParams.Wr_depth_mx);
   for (int L = 1; L <= Lmx; ++L) w.thR[L] = w.thW[L] + FParams.th_r_coeff * (w.thFC[L] - w.thW[L]);
 }
 

@@ -160,8 +160,6 @@ void TEvwater::SetToday(TDateTime value) {
   FVars.Balance = FVars.TotalWater;
 }
 
-int TEvwater::LayerContaining(float z) const { return std::clamp(LayerB(z), 1, std::max(NoLayers(), 1)); }
-
 // ---- Initial state -------------------------------------------------------------------------
 
 void TEvwater::InitSWC() {

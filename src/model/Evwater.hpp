@@ -148,7 +148,6 @@ class TEvwater final : public TEvclass {
   };
 
   int NoLayers() const { return FSoilParams.NoSoilLayers; }
-  int LayerContaining(float z) const;
   double StoredWater() const;
   void PublishStores();
   static int StepsRoundedUp(float steps);
