@@ -13,13 +13,6 @@ namespace {
 // Share of a three-day urea spread applied on each day after the application.
 constexpr float kUreaSpread[] = {0.0f, 0.25f, 0.5f, 0.25f};
 
-// The soluble fraction and fibre digestibility that make a supplement's parts add up.
-TAnimalSupp DeriveSupp(TAnimalSupp s) {
-  s.fS = 1.0f - s.fF - s.fP;
-  s.digF = s.fF > 0.0f ? (s.digTot - 0.85f * s.fS - 0.85f * s.fP) / s.fF : 0.0f;
-  return s;
-}
-
 }  // namespace
 
 TEvsim::TEvsim(int Model) : FModel(Model), FClimate(std::make_unique<TClimate>()) {

@@ -273,9 +273,9 @@ void TEvanimal::SetParams(const TAnimalParams& value) {
   p.fNu_milk[elN] = kProteinN * p.fProtein_milk;
   ME_milk_L = SafeDiv(p.E_milk_L, p.Y_L) - p.E_UN * p.fNu_milk[elN];
   // The feed values depend on the methane and urine parameters.
-  phi_conc_ME = DeriveSupp(FConc, ECH4_coeff_conc);
-  phi_MR_ME = DeriveSupp(FMR, ECH4_coeff_MR);
-  phi_frg_ME = DeriveSupp(FForage, ECH4_coeff_frg);
+  phi_conc_ME = SuppFeedValue(FConc, ECH4_coeff_conc);
+  phi_MR_ME = SuppFeedValue(FMR, ECH4_coeff_MR);
+  phi_frg_ME = SuppFeedValue(FForage, ECH4_coeff_frg);
   SetPastureInputs(FPasInputs);
 }
 
@@ -303,26 +303,31 @@ float TEvanimal::fn_Iphi(float& dig, float& ECH4_coeff, float fS, float fP, floa
   return (kGE_DM * dig - ECH4_coeff - urineE) / kCperDM;
 }
 
-float TEvanimal::DeriveSupp(TAnimalSupp& supp, float& ECH4_coeff) const {
+TAnimalSupp DeriveSupp(TAnimalSupp supp) {
   supp.fS = 1.0f - supp.fF - supp.fP;
   supp.digF = supp.fF > 0.0f ? (supp.digTot - kDigPS * supp.fS - kDigPS * supp.fP) / supp.fF : 0.0f;
+  return supp;
+}
+
+float TEvanimal::SuppFeedValue(TAnimalSupp& supp, float& ECH4_coeff) const {
+  supp = DeriveSupp(supp);
   float dig = 0.0f;
   return fn_Iphi(dig, ECH4_coeff, supp.fS, supp.fP, supp.digF, supp.fF);
 }
 
 void TEvanimal::SetConc(const TAnimalSupp& value) {
   FConc = value;
-  phi_conc_ME = DeriveSupp(FConc, ECH4_coeff_conc);
+  phi_conc_ME = SuppFeedValue(FConc, ECH4_coeff_conc);
 }
 
 void TEvanimal::SetMR(const TAnimalSupp& value) {
   FMR = value;
-  phi_MR_ME = DeriveSupp(FMR, ECH4_coeff_MR);
+  phi_MR_ME = SuppFeedValue(FMR, ECH4_coeff_MR);
 }
 
 void TEvanimal::SetForage(const TAnimalSupp& value) {
   FForage = value;
-  phi_frg_ME = DeriveSupp(FForage, ECH4_coeff_frg);
+  phi_frg_ME = SuppFeedValue(FForage, ECH4_coeff_frg);
 }
 
 // The grazed diet: components weighted by preference, and its feed value.

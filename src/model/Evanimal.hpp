@@ -34,6 +34,11 @@ struct TAnimalSupp {
   float digTot = 0.0f;
 };
 
+// The composition a supplement is given by (fibre, protein, total digestibility) completed: the
+// soluble part is what fibre and protein leave, and the fibre digestibility is what makes the
+// parts' digestibilities (protein and soluble 85 %) add up to the total.
+TAnimalSupp DeriveSupp(TAnimalSupp supp);
+
 // A feeding plan: supplement amounts per animal per day (kg C) and the order of the feeding
 // steps (1 pasture, 2 minimum concentrate, 3 concentrate to its maximum, 4 minimum mixed ration,
 // 5 mixed ration to its maximum, 6 forage to its maximum).
@@ -315,8 +320,8 @@ class TEvanimal final : public TEvclass {
 
  private:
   void SetPreset();
-  // ME per kg C and methane coefficient of a supplement, with its derived parts.
-  float DeriveSupp(TAnimalSupp& supp, float& ECH4_coeff) const;
+  // Completes a supplement's parts and returns its ME per kg C, with its methane coefficient.
+  float SuppFeedValue(TAnimalSupp& supp, float& ECH4_coeff) const;
   // The body's C and N, kg (protein and fat; water carries neither).
   TElArrayS BodyNu() const;
   void ChooseFeedPlan();
