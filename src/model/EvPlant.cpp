@@ -16,7 +16,8 @@ bool CropPastVegetative(int cropKind, int phase) { return cropKind == 0 ? phase 
 
 }  // namespace
 
-TEvPlant::TEvPlant(int index, int pk) : FPlantKind(pk == 1 ? 1 : 0) {
+TEvPlant::TEvPlant(int index, int pk) {
+  FPlantKind = pk == 1 ? 1 : 0;
   const int types = FPlantKind == 1 ? kNoCropTypes : kNoPastureTypes;
   FPlantType = index >= 0 && index < types ? index : 1;
   if (FPlantKind == 1)
@@ -37,63 +38,7 @@ void TEvPlant::Assign(const TEvclass* source) {
   TEvclass::Assign(source);
   const auto* s = dynamic_cast<const TEvPlant*>(source);
   if (!s || s == this) return;
-  FPlantKind = s->FPlantKind;
-  FCropKind = s->FCropKind;
-  FPlantType = s->FPlantType;
-  FNames = s->FNames;
-  FFullNames = s->FFullNames;
-  FNotes = s->FNotes;
-  FVars = s->FVars;
-  FLeafStage = s->FLeafStage;
-  FTstress_low = s->FTstress_low;
-  FTstress_high = s->FTstress_high;
-  FParams = s->FParams;
-  FWaterParams = s->FWaterParams;
-  FCanopyParams = s->FCanopyParams;
-  FEnv = s->FEnv;
-  FC3 = s->FC3;
-  FAnnual = s->FAnnual;
-  FLegume = s->FLegume;
-  Ffn_trample = s->Ffn_trample;
-  Fcount = s->Fcount;
-  FdL = s->FdL;
-  FLCanopyStart = s->FLCanopyStart;
-  FLCanopyEnd = s->FLCanopyEnd;
-  FImplementMono = s->FImplementMono;
-  FFirstDay = s->FFirstDay;
-  FPhase = s->FPhase;
-  Fveg_day_count = s->Fveg_day_count;
-  Frep_day_count = s->Frep_day_count;
-  FfVeg = s->FfVeg;
-  FfRep = s->FfRep;
-  Fvern_day_count = s->Fvern_day_count;
-  Fgerm_day_count = s->Fgerm_day_count;
-  Fvern_Tsum_count = s->Fvern_Tsum_count;
-  Fveg2se_Tsum_count = s->Fveg2se_Tsum_count;
-  Fse2b_Tsum_count = s->Fse2b_Tsum_count;
-  Fb2a_Tsum_count = s->Fb2a_Tsum_count;
-  Fa2sd_Tsum_count = s->Fa2sd_Tsum_count;
-  Fsd2m_Tsum_count = s->Fsd2m_Tsum_count;
-  Fveg2a_Tsum_count = s->Fveg2a_Tsum_count;
-  Fa2m_Tsum_count = s->Fa2m_Tsum_count;
-  FWsh_remains = s->FWsh_remains;
-  FWr_remains = s->FWr_remains;
-  FLmx_Wr = s->FLmx_Wr;
-  Fgam_leaf = s->Fgam_leaf;
-  Fgam_sheath = s->Fgam_sheath;
-  Fgam_root = s->Fgam_root;
-  Frho_shoot = s->Frho_shoot;
-  Frho_leaf = s->Frho_leaf;
-  Frho_sheath = s->Frho_sheath;
-  Frho_grain = s->Frho_grain;
-  FfNu_grain_sf = s->FfNu_grain_sf;
-  Fflux_leaf = s->Fflux_leaf;
-  Fflux_sheath = s->Fflux_sheath;
-  Fflux_root = s->Fflux_root;
-  FNu_avail = s->FNu_avail;
-  Fnu_remob_leaf = s->Fnu_remob_leaf;
-  Fnu_remob_sheath = s->Fnu_remob_sheath;
-  Fnu_remob_root = s->Fnu_remob_root;
+  static_cast<TPlantData&>(*this) = static_cast<const TPlantData&>(*s);
   FPleaf.Assign(&s->FPleaf);
 }
 

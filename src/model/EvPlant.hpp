@@ -205,7 +205,77 @@ struct TPlantGraze {
   TElArrayS Intake_dead_sheath{};
 };
 
-class TEvPlant final : public TEvclass {
+// Everything a species holds apart from its leaf model and its climate reference: identity,
+// parameters, environment, state, development and the day's rates. Assign copies it whole, so
+// a field added here is copied with the rest.
+struct TPlantData {
+  int FPlantKind = 0;
+  int FCropKind = 0;
+  int FPlantType = 1;
+  std::vector<std::string> FNames;
+  std::vector<std::string> FFullNames;
+  std::string FNotes;
+  TPlantVars FVars;
+  float FLeafStage = 0.0f;
+  // Temperature-stress tables over the climate record (index 0 the day before day 1); empty
+  // until computed, which reads as no stress.
+  std::vector<float> FTstress_low;
+  std::vector<float> FTstress_high;
+  TPlantParams FParams;
+  TPlant_WaterParams FWaterParams;
+  TPlant_CanopyParams FCanopyParams;
+  TPlant_env FEnv;
+  bool FC3 = true;
+  bool FAnnual = false;
+  bool FLegume = false;
+  float Ffn_trample = 0.0f;
+  int Fcount = 0;
+  float FdL = 0.1f;
+  int FLCanopyStart = 1;
+  int FLCanopyEnd = 1;
+  bool FImplementMono = false;
+  bool FFirstDay = true;
+  // Development.
+  int FPhase = 0;
+  int Fveg_day_count = 0;
+  int Frep_day_count = 0;
+  float FfVeg = 1.0f;
+  float FfRep = 0.0f;
+  int Fvern_day_count = 0;
+  int Fgerm_day_count = 0;
+  float Fvern_Tsum_count = 0.0f;
+  float Fveg2se_Tsum_count = 0.0f;
+  float Fse2b_Tsum_count = 0.0f;
+  float Fb2a_Tsum_count = 0.0f;
+  float Fa2sd_Tsum_count = 0.0f;
+  float Fsd2m_Tsum_count = 0.0f;
+  float Fveg2a_Tsum_count = 0.0f;
+  float Fa2m_Tsum_count = 0.0f;
+  // Shoot and roots let go at sowing or at an annual's emergence, returned to litter and soil
+  // by the next RunOneDay.
+  TElArrayS FWsh_remains{};
+  TElLayerArrayS FWr_remains{};
+  int FLmx_Wr = 1;
+  // Daily coefficients.
+  float Fgam_leaf = 0.0f;
+  float Fgam_sheath = 0.0f;
+  float Fgam_root = 0.0f;
+  float Frho_shoot = 0.0f;
+  float Frho_leaf = 0.0f;
+  float Frho_sheath = 0.0f;
+  float Frho_grain = 0.0f;
+  float FfNu_grain_sf = 1.0f;
+  // Daily fluxes.
+  TElCatArrayS Fflux_leaf{};
+  TElCatArrayS Fflux_sheath{};
+  TElArrayS Fflux_root{};
+  TElArrayS FNu_avail{};
+  TElArrayS Fnu_remob_leaf{};
+  TElArrayS Fnu_remob_sheath{};
+  TElArrayS Fnu_remob_root{};
+};
+
+class TEvPlant final : public TEvclass, private TPlantData {
  public:
   // pk: 0 pasture, 1 crop; index: the species type of that kind.
   explicit TEvPlant(int index = 1, int pk = 0);
@@ -416,70 +486,7 @@ class TEvPlant final : public TEvclass {
   float TissueRatio(float W_el, float W_C, float fallback) const;
   bool NutrientsSimulated() const { return FVDOptions.IncludeNutrient; }
 
-  int FPlantKind = 0;
-  int FCropKind = 0;
-  int FPlantType = 1;
-  std::vector<std::string> FNames;
-  std::vector<std::string> FFullNames;
-  std::string FNotes;
-  TPlantVars FVars;
-  float FLeafStage = 0.0f;
-  // Temperature-stress tables over the climate record (index 0 the day before day 1); empty
-  // until computed, which reads as no stress.
-  std::vector<float> FTstress_low;
-  std::vector<float> FTstress_high;
-  TPlantParams FParams;
-  TPlant_WaterParams FWaterParams;
-  TPlant_CanopyParams FCanopyParams;
-  TPlant_env FEnv;
-  bool FC3 = true;
-  bool FAnnual = false;
-  bool FLegume = false;
-  float Ffn_trample = 0.0f;
-  int Fcount = 0;
-  float FdL = 0.1f;
-  int FLCanopyStart = 1;
-  int FLCanopyEnd = 1;
-  bool FImplementMono = false;
-  bool FFirstDay = true;
-  // Development.
-  int FPhase = 0;
-  int Fveg_day_count = 0;
-  int Frep_day_count = 0;
-  float FfVeg = 1.0f;
-  float FfRep = 0.0f;
-  int Fvern_day_count = 0;
-  int Fgerm_day_count = 0;
-  float Fvern_Tsum_count = 0.0f;
-  float Fveg2se_Tsum_count = 0.0f;
-  float Fse2b_Tsum_count = 0.0f;
-  float Fb2a_Tsum_count = 0.0f;
-  float Fa2sd_Tsum_count = 0.0f;
-  float Fsd2m_Tsum_count = 0.0f;
-  float Fveg2a_Tsum_count = 0.0f;
-  float Fa2m_Tsum_count = 0.0f;
-  // Shoot and roots let go at sowing or at an annual's emergence, returned to litter and soil
-  // by the next RunOneDay.
-  TElArrayS FWsh_remains{};
-  TElLayerArrayS FWr_remains{};
-  int FLmx_Wr = 1;
-  // Daily coefficients.
-  float Fgam_leaf = 0.0f;
-  float Fgam_sheath = 0.0f;
-  float Fgam_root = 0.0f;
-  float Frho_shoot = 0.0f;
-  float Frho_leaf = 0.0f;
-  float Frho_sheath = 0.0f;
-  float Frho_grain = 0.0f;
-  float FfNu_grain_sf = 1.0f;
-  // Daily fluxes.
-  TElCatArrayS Fflux_leaf{};
-  TElCatArrayS Fflux_sheath{};
-  TElArrayS Fflux_root{};
-  TElArrayS FNu_avail{};
-  TElArrayS Fnu_remob_leaf{};
-  TElArrayS Fnu_remob_sheath{};
-  TElArrayS Fnu_remob_root{};
+  // The leaf model and the climate reference are the only fields outside TPlantData.
   TPleaf FPleaf{true};
   const TClimate* FClimate = nullptr;
 };
