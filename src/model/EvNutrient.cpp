@@ -97,11 +97,6 @@ void TEvnutrient::SetEnv(const TNuEnv& value) {
   f_Temp = fn_temp(FEnv.AirTemp);
 }
 
-void TEvnutrient::SetVars(const TNuVars& value) {
-  FVars = value;
-  SolutesMoved();
-}
-
 void TEvnutrient::SetMovedSolutes(const TCSPatchLayerArrayS& WInorg, const TCSPatchArrayS& leach,
                                   const TCSPatchArrayS& runoff) {
   for (int p = 0; p < kNoPatchClasses; ++p)
