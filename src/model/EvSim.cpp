@@ -328,11 +328,8 @@ void TEvsim::Init() {
   if (FVDOptions.IncludeNutrient)
     for (int k = 1; k <= kNoStrategies; ++k)
       if (FFertilizer[k]->Params().Implement) FFertilizer[k]->Init();
-  // A run starts with no irrigation deficit and no inhibitor in the soil.
-  for (int k = 1; k <= kNoStrategies; ++k) {
-    FIrrigation[k]->Init();
-    FNitrifInhib[k]->Init();
-  }
+  // A run starts with no inhibitor in the soil.
+  for (int k = 1; k <= kNoStrategies; ++k) FNitrifInhib[k]->Init();
   SetSP_GrazeParams(FSP_GrazeParams);
 
   for (auto& g : Fcrop_growing) g = {false, false, false};
@@ -370,8 +367,6 @@ void TEvsim::Init() {
     for (int pdk = kMaxPaddocks; pdk >= 1; --pdk)
       if (FImplementPaddock[pdk]) FMP_CurrentGrazePdk = pdk;
     FMP_DaysOnPdk = 0;
-  } else if (FManOption == 4) {
-    InitCellGrazing();
   }
   SetManOption(FManOption);
 
@@ -456,14 +451,20 @@ void TEvsim::RunOneDay() {
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk)
     if (FImplementPaddock[pdk]) RunAmendments(pdk, soilTestClass);
 
-  // A single-paddock option has nothing to manage while its paddock is not part of the farm.
-  const bool managed = !FSingle_pdk_sim || FImplementPaddock[FSingle_pdk];
-  switch (managed ? FManOption : -1) {
-    case 0: RunSinglePaddockCut(); break;
-    case 1: RunSinglePaddockGraze(); break;
-    case 2: RunMultiplePaddocks(); break;
-    case 3: RunSinglePaddockCrop(); break;
-    default: break;  // the subdivided paddock is set up at Init and has no daily step
+  // The management step runs the paddocks' day. The grazing options have no stock management
+  // in the model yet, so their paddocks grow ungrazed; the subdivided paddock (4) has no daily
+  // step. A single-paddock option has nothing to manage while its paddock is not part of the farm.
+  if (!FSingle_pdk_sim || FImplementPaddock[FSingle_pdk]) {
+    switch (FManOption) {
+      case 0: RunSinglePaddockCut(); break;
+      case 1: FPaddocks[FSingle_pdk]->RunOneDay(); break;
+      case 2:
+        for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk)
+          if (FImplementPaddock[pdk]) FPaddocks[pdk]->RunOneDay();
+        break;
+      case 3: RunSinglePaddockCrop(); break;
+      default: break;
+    }
   }
 
   if (FManOption == 1) {

@@ -225,13 +225,9 @@ class TEvsim final : public TEvclass {
 
   // Management step and stock calendar.
   void RunSinglePaddockCut();
-  void RunSinglePaddockGraze();
-  void RunMultiplePaddocks();
   void RunSinglePaddockCrop();
-  void InitCellGrazing();
   void InitStockClass(int cat, int id);
   void StockCalendar();
-  void RunImplementedPaddocks();
 
   int FModel;
   std::unique_ptr<TClimate> FClimate;

@@ -20,7 +20,6 @@ void TNitrifInhib::SetDefs() {
 // A run starts with no inhibitor in the soil.
 void TNitrifInhib::Init() {
   TEvclass::Init();
-  Fsf = 1.0f;
   FNI_days = 0;
   FNI_active = false;
   FLastDay = -1.0;
@@ -43,7 +42,6 @@ void TNitrifInhib::SetToday(TDateTime value) {
 }
 
 float TNitrifInhib::GetNI_inhib() {
-  Fsf = 1.0f;
   if (!FParams.Implement || !FNI_active) return 1.0f;
   if (FNI_days >= FParams.NI_duration) {
     FNI_active = false;
