@@ -178,7 +178,19 @@ class TEvPaddock final : public TEvclass {
   double PaddockTotal(int el) const;
   void StartAnnualAccounts();
   void PublishBooks();
+  // The summary, step by step.
+  void SumSpeciesPools();
+  void SumSpeciesFluxes();
+  void CalcSpeciesMeans();
+  void CalcNutrientFractions();
+  void CalcSpeciesShares();
+  // Mass-weighted sums of the species' composition and digestibility.
+  struct TCompositionWeights {
+    float leafLive = 0.0f, sheathLive = 0.0f, leafDead = 0.0f, sheathDead = 0.0f;
+    float live = 0.0f, dead = 0.0f, liveDig = 0.0f, deadDig = 0.0f, totDig = 0.0f;
+  };
   void CalcComposition();
+  void CalcSpeciesComposition(int ps, TCompositionWeights& w);
 
   // The annual books in double: the soil holds several kg/m2 of carbon, whose float rounding
   // alone would swamp the year's error. BalVars holds their float copy.
