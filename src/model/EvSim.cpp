@@ -127,8 +127,25 @@ void TEvsim::SetDefs() {
   FBulkNuApp = false;
   FGHGfactors = TGHGfactors{};
 
-  // Management (defaults of each record), the rotation phases starting 1 September,
-  // 1 February, 1 April and 1 June with only the first in use.
+  SetManagementDefs();
+  SetStockCalendarDefs();
+
+  // Amendment strategies.
+  for (int k = 1; k <= kNoStrategies; ++k) {
+    FFertilizer[k]->SetDefs();
+    FIrrigation[k]->SetDefs();
+    FNitrifInhib[k]->SetDefs();
+  }
+
+  SetConc({0.2f, 0.15f, 0.0f, 0.0f, 0.8f});
+  SetMR({0.3f, 0.2f, 0.0f, 0.0f, 0.78f});
+  SetForage({0.5f, 0.2f, 0.0f, 0.0f, 0.73f});
+  SetManOption(FManOption);
+}
+
+// Management: the defaults of each record, the rotation phases starting 1 September,
+// 1 February, 1 April and 1 June with only the first in use.
+void TEvsim::SetManagementDefs() {
   FSP_CutParams = TSP_CutParams{};
   FSP_CropParams = TSP_CropParams{};
   FSP_GrazeParams = TSP_GrazeParams{};
@@ -151,8 +168,11 @@ void TEvsim::SetDefs() {
   FCropGrazeParams[2].mn_sow = 11;
   FCropGrazePdk = 2;
   FFireParams = TFireParams{};
+}
 
-  // Stock-calendar records: weights that suit each category (1 sheep, 2 cattle, 3 dairy).
+// Stock-calendar and feeding records: weights that suit each category (1 sheep, 2 cattle,
+// 3 dairy), no weaners, no supplements planned.
+void TEvsim::SetStockCalendarDefs() {
   const float weanerStart[] = {0.0f, 30.0f, 250.0f, 200.0f};
   const float weanerEnd[] = {0.0f, 50.0f, 450.0f, 400.0f};
   const float weaningWt[] = {0.0f, 30.0f, 250.0f, 100.0f};
@@ -175,18 +195,6 @@ void TEvsim::SetDefs() {
       FFeedMan_Wt[cat][month] = TFeedMan_Wt_an{};
     }
   }
-
-  // Amendment strategies.
-  for (int k = 1; k <= kNoStrategies; ++k) {
-    FFertilizer[k]->SetDefs();
-    FIrrigation[k]->SetDefs();
-    FNitrifInhib[k]->SetDefs();
-  }
-
-  SetConc({0.2f, 0.15f, 0.0f, 0.0f, 0.8f});
-  SetMR({0.3f, 0.2f, 0.0f, 0.0f, 0.78f});
-  SetForage({0.5f, 0.2f, 0.0f, 0.0f, 0.73f});
-  SetManOption(FManOption);
 }
 
 void TEvsim::SetVDOptions(const TVDOptions& value) {
@@ -315,39 +323,60 @@ void TEvsim::Init() {
   SetVDOptions(FVDOptions);
   const int cat = AnimalCategory();
   GetNoPaddocks();
+  InitCropPaddock();
+  InitStrategies();
+  SetSP_GrazeParams(FSP_GrazeParams);
+  InitManagementState();
+  InitStockForOption(cat);
+  SetManOption(FManOption);
+  InitPaddocks();
+  Freset_MPgraze = false;
+  FWeanerImportedYr[cat] = false;
+  InitAnimals(cat);
+  FUreaDays.fill(0);
+  FUreaApp.fill(0.0f);
+  ReSetPdkVars_IC();
+}
 
+// The crop option grows its crop on the single paddock, in the first crop slot only.
+void TEvsim::InitCropPaddock() {
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk) FPaddocks[pdk]->SetCropPdk(false);
-  if (FManOption == 3) {
-    TEvPaddock& single = *FPaddocks[FSingle_pdk];
-    single.SetCropPdk(true);
-    single.SetImplement_ps(true, 6);
-    single.SetImplement_ps(false, 7);
-    single.SetImplement_ps(false, 8);
-  }
+  if (FManOption != 3) return;
+  TEvPaddock& single = *FPaddocks[FSingle_pdk];
+  single.SetCropPdk(true);
+  single.SetImplement_ps(true, kFirstCropSlot);
+  single.SetImplement_ps(false, kFirstCropSlot + 1);
+  single.SetImplement_ps(false, kFirstCropSlot + 2);
+}
+
+void TEvsim::InitStrategies() {
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk) FPaddocks[pdk]->Nutrient().SetBulkNuApp(FBulkNuApp);
   if (FVDOptions.IncludeNutrient)
     for (int k = 1; k <= kNoStrategies; ++k)
       if (FFertilizer[k]->Params().Implement) FFertilizer[k]->Init();
   // A run starts with no inhibitor in the soil.
   for (int k = 1; k <= kNoStrategies; ++k) FNitrifInhib[k]->Init();
-  SetSP_GrazeParams(FSP_GrazeParams);
+}
 
+// No crop growing or grazed yet; a rotation starts in the phase in force on the first day.
+void TEvsim::InitManagementState() {
   for (auto& g : Fcrop_growing) g = {false, false, false};
   for (auto& g : Fcrop_grazing) g = {false, false, false};
   Fcrop_days_since_sowing = {0, 0, 0};
-
   if (FManOption == 2) {
     SetMP_phase(StartingRotationPhase());
     Fchange_MP_phase = false;
   }
+}
 
+// Which stock slots the stock class simulates, and the animals' state for the grazing options.
+void TEvsim::InitStockForOption(int cat) {
   if (cat != 3) {
     const int stockClass = FManOption_stock[cat];
     if (stockClass == 0)
       for (int id = 2; id <= kMaxAnimals; ++id) FImplementAnimalSysNo[cat][id] = false;
     if (stockClass == 1 || stockClass == 2 || stockClass == 4) FImplementAnimalSysNo[cat][1] = false;
   }
-
   if (FManOption == 1) {
     FSP_RG_DaysOnPdk = 0;
     const TSP_GrazeParams& g = FSP_GrazeParams;
@@ -368,8 +397,11 @@ void TEvsim::Init() {
       if (FImplementPaddock[pdk]) FMP_CurrentGrazePdk = pdk;
     FMP_DaysOnPdk = 0;
   }
-  SetManOption(FManOption);
+}
 
+// Every implemented paddock: its daily state cleared, its Init, the farm's layer count and the
+// saved initial conditions; then the cutting option's opening cut.
+void TEvsim::InitPaddocks() {
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk) {
     if (!FImplementPaddock[pdk]) continue;
     FAnimalsOnPdk[pdk] = false;
@@ -393,9 +425,11 @@ void TEvsim::Init() {
         c.SP_CutOption == 0 ? c.SP_CutParams_simple.Residual : c.SP_CutParams_date.Residual;
     FPaddocks[FSingle_pdk]->Cut(residual, c.SP_Return2Litter);
   }
-  Freset_MPgraze = false;
-  FWeanerImportedYr[cat] = false;
+}
 
+// Every stock slot: its starting head count, its reference intake (Init), the farm's
+// supplements, and the stock class's set-up when the slot is simulated.
+void TEvsim::InitAnimals(int cat) {
   for (int id = 1; id <= kMaxAnimals; ++id) {
     for (int c = 1; c <= kNoAnimalCategories; ++c) FNoAnimals[c][id] = FNoAnimals_init[c][id];
     TEvanimal& a = *FAnimals[id];
@@ -405,9 +439,6 @@ void TEvsim::Init() {
     a.SetMR(FMR);
     if (FImplementAnimalSysNo[cat][id]) InitStockClass(cat, id);
   }
-  FUreaDays.fill(0);
-  FUreaApp.fill(0.0f);
-  ReSetPdkVars_IC();
 }
 
 void TEvsim::RunOneDay() {

@@ -218,6 +218,15 @@ class TEvsim final : public TEvclass {
 
  private:
   void CreatePaddock(int pdk);
+  void SetManagementDefs();
+  void SetStockCalendarDefs();
+  // Init, step by step.
+  void InitCropPaddock();
+  void InitStrategies();
+  void InitManagementState();
+  void InitStockForOption(int cat);
+  void InitPaddocks();
+  void InitAnimals(int cat);
   int StartingRotationPhase() const;
   void RunAmendments(int pdk, int soilTestClass);
   void RunFertilizer(int pdk, int soilTestClass);
