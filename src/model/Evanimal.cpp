@@ -1134,17 +1134,37 @@ void TEvanimal::Init() {
   SetPreg(false);
   SetLact(false);
   FSD = 1.0f;
-  const TAnimalParams& p = FParams;
-  TAnimalVars& v = FVars;
 
+  BuildReferenceIntake(DaysToMaturity());
+
+  const TAnimalParams& p = FParams;
+  FMEintakeMature_req = FVars.ME_intake_opt_req;
+  FMEintakePregMx_req = p.preg_E_fac * p.k_foetus * p.Wb;
+  FMEintakeStrategy = 0;
+  FAge = 0;
+  FIncludeGrowth = includeGrowth;
+  if (FCoreAnimalType == 3) FParams.Implement_milk_mx = false;
+  FVars.Balance = TElArrayS{};
+}
+
+// Days a newborn fed for optimal growth takes to reach 99.5 % of its mature protein (at most
+// 5001).
+int TEvanimal::DaysToMaturity() {
   DoBirth();
   CalcRequirements();
   int days = 0;
-  while (v.W_P < 0.995f * p.W_Pmx && days < 5001) {
+  while (FVars.W_P < 0.995f * FParams.W_Pmx && days < 5001) {
     GrowSimple();
     ++days;
   }
+  return days;
+}
 
+// Grows a newborn again for the given days and keeps, at every whole percent of the way from
+// birth to mature protein, its protein, weight and the reference pasture that meets its needs.
+void TEvanimal::BuildReferenceIntake(int days) {
+  const TAnimalParams& p = FParams;
+  TAnimalVars& v = FVars;
   DoBirth();
   CalcRequirements();
   const float fP = p.fP_crit, fS = p.fS_pas_ref, fF = 1.0f - p.fP_crit - p.fS_pas_ref;
@@ -1183,14 +1203,6 @@ void TEvanimal::Init() {
     t.arr_I_pas_ref[k] = t.arr_I_pas_ref[j];
   }
   t.Imx_pas_ref = 1.1f * t.arr_I_pas_ref[100];
-
-  FMEintakeMature_req = v.ME_intake_opt_req;
-  FMEintakePregMx_req = p.preg_E_fac * p.k_foetus * p.Wb;
-  FMEintakeStrategy = 0;
-  FAge = 0;
-  FIncludeGrowth = includeGrowth;
-  if (FCoreAnimalType == 3) FParams.Implement_milk_mx = false;
-  v.Balance = TElArrayS{};
 }
 
 TNuAnimalInputs TEvanimal::NuAnimalInputs(float share, float NuRemoved) const {

@@ -320,6 +320,9 @@ class TEvanimal final : public TEvclass {
 
  private:
   void SetPreset();
+  // The reference intake table of Init.
+  int DaysToMaturity();
+  void BuildReferenceIntake(int days);
   // Completes a supplement's parts and returns its ME per kg C, with its methane coefficient.
   float SuppFeedValue(TAnimalSupp& supp, float& ECH4_coeff) const;
   // The body's C and N, kg (protein and fat; water carries neither).
