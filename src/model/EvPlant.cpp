@@ -446,8 +446,17 @@ float TEvPlant::TissueRatio(float W_el, float W_C, float fallback) const {
   return W_C > kTiny ? W_el / W_C : fallback;
 }
 
+// The day's totals: tissue masses, concentrations, the root mass per layer and leaf area.
 void TEvPlant::CalcTotals() {
-  const TPlantParams& p = FParams;
+  SumTissues();
+  CalcConcentrations();
+  FVars.digF_live = FParams.digF_live_GLFw1;
+  SpreadRootMass();
+  CalcLAI();
+}
+
+// Live, dead and whole leaf, sheath and shoot from the age categories (shoot with the grain).
+void TEvPlant::SumTissues() {
   TPlantVars& v = FVars;
   const int last = NutrientsSimulated() ? elN : elC;
   for (int e = elC; e <= last; ++e) {
@@ -461,7 +470,12 @@ void TEvPlant::CalcTotals() {
     v.Wshoot_dead[e] = v.Wleaf_dead[e] + v.Wsheath_dead[e];
     v.Wshoot[e] = v.Wshoot_live[e] + v.Wshoot_dead[e] + v.Wgrain[e];
   }
+}
 
+// Element to carbon ratios of the pools; an empty pool takes the default of its kind.
+void TEvPlant::CalcConcentrations() {
+  const TPlantParams& p = FParams;
+  TPlantVars& v = FVars;
   if (NutrientsSimulated()) {
     for (int e = elN; e < kNoElements; ++e) {
       if (!FVDOptions.ElActive[e]) continue;
@@ -494,11 +508,14 @@ void TEvPlant::CalcTotals() {
                                    v.Wshoot_live[elC] + v.Wshoot_dead[elC], 0.75f * leaf);
     v.fNu_root[elN] = p.fNu_root_opt[elN];
   }
-  v.digF_live = p.digF_live_GLFw1;
-  // The layer root masses follow the root mass.
-  const float Wr = std::max(v.Wroot[elC], p.Wr_0_annual);
+}
+
+// The root mass in each layer: the day's root mass (at least the seedling minimum) over the
+// present distribution.
+void TEvPlant::SpreadRootMass() {
+  TPlantVars& v = FVars;
+  const float Wr = std::max(v.Wroot[elC], FParams.Wr_0_annual);
   for (int L = 1; L <= kMaxLayers; ++L) v.Wr_L[L] = Wr * v.fWr_L[L];
-  CalcLAI();
 }
 
 void TEvPlant::CalcLAI() {
@@ -525,6 +542,22 @@ void TEvPlant::CalcMassBalance() {
     v.Balance[e] = v.Balance[e] + v.TotInputs[e] - v.TotOutputs[e] - v.Wshoot[e] - v.Wroot[e];
 }
 
+namespace {
+
+// One day of a temperature-stress multiplier. On a day clear of the stress a stressed plant
+// recovers by the day's recovery degrees over the recovery Tsum (at once when there is none);
+// on a stressful day the multiplier shrinks to its position in the ramp (0 at its far end).
+float StressDay(float prev, bool clear, float recoveryDegrees, float recoveryTsum, float rampPos,
+                float rampSpan) {
+  if (clear) {
+    if (prev >= 1.0f) return 1.0f;
+    return recoveryTsum > 0.0f ? std::min(1.0f, prev + std::max(0.0f, recoveryDegrees / recoveryTsum)) : 1.0f;
+  }
+  return rampSpan > 0.0f ? prev * std::clamp(rampPos / rampSpan, 0.0f, 1.0f) : 0.0f;
+}
+
+}  // namespace
+
 bool TEvPlant::CalcTempStress() {
   FTstress_low.clear();
   FTstress_high.clear();
@@ -532,6 +565,7 @@ bool TEvPlant::CalcTempStress() {
   if (!FClimate || !FClimate->ClimateSet() || FClimate->NoDays() == 0) return false;
   if (!p.Implement_low_temps && !p.Implement_high_temps) return false;
   const int n = FClimate->NoDays();
+  // Before the first day the low series is free of stress and the high series fully stressed.
   FTstress_low.assign(static_cast<size_t>(n) + 1, 1.0f);
   FTstress_high.assign(static_cast<size_t>(n) + 1, 0.0f);
   const float lowSpan = p.Temp_mn_high - p.Temp_mn_low;
@@ -540,36 +574,12 @@ bool TEvPlant::CalcTempStress() {
     const float Tmn = FClimate->TmnAt(d);
     const float Tmx = FClimate->TmxAt(d);
     const float Tmean = FClimate->TmeanAt(d);
-    if (p.Implement_low_temps) {
-      const float prev = FTstress_low[d - 1];
-      float today;
-      if (Tmn >= p.Temp_mn_high) {
-        if (prev < 1.0f)
-          today = p.Low_temp_crit_Tsum > 0.0f
-                      ? std::min(1.0f, prev + std::max(0.0f, Tmean / p.Low_temp_crit_Tsum))
-                      : 1.0f;
-        else
-          today = 1.0f;
-      } else {
-        today = lowSpan > 0.0f ? prev * std::clamp((Tmn - p.Temp_mn_low) / lowSpan, 0.0f, 1.0f) : 0.0f;
-      }
-      FTstress_low[d] = today;
-    }
-    if (p.Implement_high_temps) {
-      const float prev = FTstress_high[d - 1];
-      float today;
-      if (Tmx <= p.Temp_mx_low) {
-        if (prev < 1.0f)
-          today = p.High_temp_crit_Tsum > 0.0f
-                      ? std::min(1.0f, prev + std::max(0.0f, (25.0f - Tmean) / p.High_temp_crit_Tsum))
-                      : 1.0f;
-        else
-          today = 1.0f;
-      } else {
-        today = highSpan > 0.0f ? prev * std::clamp((p.Temp_mx_high - Tmx) / highSpan, 0.0f, 1.0f) : 0.0f;
-      }
-      FTstress_high[d] = today;
-    }
+    if (p.Implement_low_temps)
+      FTstress_low[d] = StressDay(FTstress_low[d - 1], Tmn >= p.Temp_mn_high, Tmean, p.Low_temp_crit_Tsum,
+                                  Tmn - p.Temp_mn_low, lowSpan);
+    if (p.Implement_high_temps)
+      FTstress_high[d] = StressDay(FTstress_high[d - 1], Tmx <= p.Temp_mx_low, 25.0f - Tmean,
+                                   p.High_temp_crit_Tsum, p.Temp_mx_high - Tmx, highSpan);
   }
   return true;
 }

@@ -483,6 +483,9 @@ class TEvPlant final : public TEvclass, private TPlantData {
   void CalcTurnover();
   void UpdatePools();
   void CalcTotals();
+  void SumTissues();
+  void CalcConcentrations();
+  void SpreadRootMass();
   float TissueRatio(float W_el, float W_C, float fallback) const;
   bool NutrientsSimulated() const { return FVDOptions.IncludeNutrient; }
 

@@ -30,7 +30,6 @@ float TEvPlant::fn_RootDistn(float z) const {
 void TEvPlant::SetRootDistnArray() {
   TPlantVars& v = FVars;
   v.fWr_L = TLayerArrayS{};
-  v.Wr_L = TLayerArrayS{};
   float sum = 0.0f;
   for (int L = 1; L <= FLmx_Wr; ++L) {
     v.fWr_L[L] = fn_RootDistn(FSoilParams.zm[L]);
@@ -42,8 +41,7 @@ void TEvPlant::SetRootDistnArray() {
     // Roots with no spread (no depth) sit in the top layer, so dead roots still reach the soil.
     v.fWr_L[1] = 1.0f;
   }
-  const float Wr = std::max(v.Wroot[elC], FParams.Wr_0_annual);
-  for (int L = 1; L <= FLmx_Wr; ++L) v.Wr_L[L] = Wr * v.fWr_L[L];
+  SpreadRootMass();
 }
 
 // Relative ease of extraction from layer L at the species' working water content: nothing at
