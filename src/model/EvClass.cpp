@@ -44,6 +44,8 @@ void TEvclass::SetToday(TDateTime value) { FToday = value; }
 void TEvclass::SetSoilParams(const TSoilParams& value) {
   TSoilParams& sp = FSoilParams;
   sp = value;
+  // The horizon count comes from a parameter file: at least one, at most the three held.
+  sp.Horizons = std::clamp(sp.Horizons, 1, kMaxHorizons);
   sp.zt[1] = 0.0f;
   sp.zm[1] = sp.dz[1] / 2.0f;
   sp.zb[1] = sp.dz[1];
@@ -56,9 +58,8 @@ void TEvclass::SetSoilParams(const TSoilParams& value) {
   sp.SoilDepth = sp.zb[kMaxLayers];
   HorizonParamsToProfile(sp.H_BD, sp.BD);
   HorizonParamsToProfile(sp.H_fClay, sp.fClay);
-  const int hmax = sp.Horizons >= 1 && sp.Horizons <= kMaxHorizons ? sp.Horizons : kMaxHorizons;
   for (int i = kMaxLayers; i >= 1; --i) {
-    if (sp.zb[i] * 1.0001f > sp.HorizonDepths[hmax]) {
+    if (sp.zb[i] * 1.0001f > sp.HorizonDepths[sp.Horizons]) {
       sp.NoSoilLayers = i;
       sp.SoilDepth = sp.zb[i];
     }

@@ -42,7 +42,8 @@ constexpr std::array<TOMPreset, kNoNutrientTypes> kOMPresets{{
 }  // namespace
 
 TEvnutrient::TEvnutrient(int Index)
-    : FNutrientType(Index), FNames{"System", "*Low OM", "*Medium OM", "*High OM"} {
+    : FNutrientType(Index >= 0 && Index < kNoNutrientTypes ? Index : 0),
+      FNames{"System", "*Low OM", "*Medium OM", "*High OM"} {
   SetDefs();
 }
 
@@ -65,7 +66,7 @@ void TEvnutrient::SetDefs() {
   p_mx = FVDOptions.IncludePatches ? 2 : 1;
   FIncludeInorg = true;
   TNuParams prm;
-  if (FNutrientType >= 1 && FNutrientType < kNoNutrientTypes) {
+  if (FNutrientType >= 1) {
     const TOMPreset& preset = kOMPresets[FNutrientType];
     prm.Cppm0_0[Fast] = preset.fast;
     prm.Cppm0_0[Slow] = preset.slow;

@@ -191,6 +191,7 @@ using TElArrayD = std::array<double, kNoElements>;
 
 class TEvnutrient final : public TEvclass {
  public:
+  // Index: a preset, 0..3 (any other number is "System").
   explicit TEvnutrient(int Index = 0);
 
   void Assign(const TEvclass* source) override;

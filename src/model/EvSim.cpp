@@ -227,20 +227,38 @@ bool TEvsim::IncludeAnAverages() const {
   return stockClass != 0 && stockClass != 3 && (FManOption == 2 || setStocking);
 }
 
+void TEvsim::SetSP_CutParams(const TSP_CutParams& value) {
+  FSP_CutParams = value;
+  TSP_CutParams_date& d = FSP_CutParams.SP_CutParams_date;
+  d.CutDateCount = std::clamp(d.CutDateCount, 0, static_cast<int>(d.CutDate.size()));
+}
+
+void TEvsim::SetMP_CutParams_date(const TMP_CutParams_date& value) {
+  FMP_CutParams_date = value;
+  TMP_CutParams_date& d = FMP_CutParams_date;
+  const int listed = static_cast<int>(std::min(d.CutDate.size(), d.PdkNo_cut.size()));
+  d.CutDateCount = std::clamp(d.CutDateCount, 0, listed);
+  for (int& pdk : d.PdkNo_cut) pdk = std::clamp(pdk, 1, kMaxPaddocks);
+}
+
 void TEvsim::SetSP_GrazeParams(const TSP_GrazeParams& value) {
   FAnimals[1]->Init();
   FSP_GrazeParams = value;
+  TSP_GrazeParams_RG_wt_date& byDate = FSP_GrazeParams.SP_GrazeParams_RG_wt_date;
+  const int listed = static_cast<int>(std::min(byDate.GrazeDate.size(), byDate.GrazeDateAnNo.size()));
+  byDate.GrazeDateCount = std::clamp(byDate.GrazeDateCount, 0, listed);
   TSP_GrazeParams_RG_wt_days& p = FSP_GrazeParams.SP_GrazeParams_RG_wt_days;
-  const float area = FPaddocks[std::clamp(FSingle_pdk, 1, kMaxPaddocks)]->Params().area;
+  const float area = FPaddocks[FSingle_pdk]->Params().area;
   const float intake = FAnimals[1]->I_Wref().Imx_pas_ref;
   const float perDay = static_cast<float>(p.days_on_pdk) * intake;
   p.NoAnimals = perDay > 0.0f ? static_cast<int>(area * 1e4f * (p.Wpas_graze - p.Wresidual) / perDay) : 0;
 }
 
 void TEvsim::SetMP_phase(int k) {
+  k = std::clamp(k, 1, kNoRotationPhases);
   Fchange_MP_phase = k != FMP_phase;
   FMP_phase = k;
-  FMP_GrazeParams = FMP_GrazeParams_array[std::clamp(k, 1, kNoRotationPhases)];
+  FMP_GrazeParams = FMP_GrazeParams_array[k];
 }
 
 void TEvsim::SetConc(const TAnimalSupp& value) {
@@ -261,8 +279,9 @@ void TEvsim::SetForage(const TAnimalSupp& value) {
 void TEvsim::SetPdkVars_IC(const TPdkVars_IC& value) {
   FPdkVars_IC = value;
   TPdkVars_IC& ic = FPdkVars_IC;
+  ic.NoLayers_stored = std::clamp(ic.NoLayers_stored, 1, kMaxLayers);
   const int last = ic.NoLayers_stored;
-  if (last >= 1 && last < kMaxLayers) {
+  if (last < kMaxLayers) {
     TWaterVars_IC& w = ic.WaterVars_IC;
     TNuVars_IC& nu = ic.NuVars_IC;
     for (int L = last + 1; L <= kMaxLayers; ++L) {

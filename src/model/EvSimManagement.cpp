@@ -20,8 +20,7 @@ void TEvsim::RunSinglePaddockCut() {
     residual = c.SP_CutParams_simple.Residual;
   } else {
     const TSP_CutParams_date& d = c.SP_CutParams_date;
-    const int n = std::min<int>(d.CutDateCount, static_cast<int>(d.CutDate.size()));
-    for (int k = 0; k < n && !cut; ++k) cut = std::floor(d.CutDate[k]) == std::floor(FToday);
+    for (int k = 0; k < d.CutDateCount && !cut; ++k) cut = std::floor(d.CutDate[k]) == std::floor(FToday);
     residual = d.Residual;
   }
   if (!cut) return;

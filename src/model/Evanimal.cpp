@@ -39,8 +39,6 @@ using TComponentArrayS = std::array<float, kNoComponents>;
 // a / b for a denominator that must be positive; 0 otherwise.
 float SafeDiv(float a, float b) { return b > 1e-12f ? a / b : 0.0f; }
 
-int NoSpeciesOffered(const TAnimalPastureInputs& in) { return std::clamp(in.NoSp, 0, kAnSpeciesSlots); }
-
 // Preference weight of each component of species slot i: its carbon times the species
 // preference, times the live and leaf multipliers where they apply.
 TComponentArrayS ComponentWeights(const TAnimalPastureInputs& in, int i) {
@@ -54,7 +52,8 @@ TComponentArrayS ComponentWeights(const TAnimalPastureInputs& in, int i) {
 }  // namespace
 
 TEvanimal::TEvanimal(int AnimalType)
-    : FAnimalType(AnimalType), FNames{"System", "*Sheep", "*Cattle", "*Dairy"} {
+    : FAnimalType(AnimalType >= 0 && AnimalType < kNoAnimalTypes ? AnimalType : 0),
+      FNames{"System", "*Sheep", "*Cattle", "*Dairy"} {
   SetDefs();
 }
 
@@ -334,9 +333,10 @@ void TEvanimal::SetForage(const TAnimalSupp& value) {
 void TEvanimal::SetPastureInputs(const TAnimalPastureInputs& value) {
   FPasInputs = value;
   TAnimalPastureInputs& in = FPasInputs;
+  in.NoSp = std::clamp(in.NoSp, 0, kAnSpeciesSlots);
   pref_sum = 0.0f;
   float sumF = 0.0f, sumP = 0.0f, sumS = 0.0f, sumDigF = 0.0f;
-  for (int i = 1; i <= NoSpeciesOffered(in); ++i) {
+  for (int i = 1; i <= in.NoSp; ++i) {
     const TComponentArrayS w = ComponentWeights(in, i);
     pref_sum += w[0] + w[1] + w[2] + w[3];
     sumF += w[0] * in.fF_leaf_live[i] + w[1] * in.fF_sheath_live[i] + w[2] * in.fF_leaf_dead[i] +
@@ -619,7 +619,7 @@ void TEvanimal::CalcIntakePastureComponents() {
   if (I_an_pas <= 0.0f || FSD <= 0.0f) return;
   TAnimalIntake& in = FIntake;
   const TAnimalPastureInputs& pas = FPasInputs;
-  const int n = NoSpeciesOffered(pas);
+  const int n = pas.NoSp;
   std::array<TComponentArrayS, kAnSpeciesSlots + 1> w{};
   std::array<TComponentArrayS, kAnSpeciesSlots + 1> eaten{};
   std::array<std::array<bool, kNoComponents>, kAnSpeciesSlots + 1> full{};

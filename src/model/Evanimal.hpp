@@ -189,7 +189,7 @@ struct TAnimalOutputs {
 
 class TEvanimal final : public TEvclass {
  public:
-  // AnimalType: 0 "System", 1 "*Sheep", 2 "*Cattle", 3 "*Dairy".
+  // AnimalType: 0 "System", 1 "*Sheep", 2 "*Cattle", 3 "*Dairy"; any other number is "System".
   explicit TEvanimal(int AnimalType = 0);
 
   void Assign(const TEvclass* source) override;

@@ -39,7 +39,8 @@ float NonNegative(float x) { return x > 0.0f ? x : 0.0f; }
 }  // namespace
 
 TEvwater::TEvwater(int Index) {
-  FWaterType = Index;
+  // A type that has no built-in defaults is "System".
+  FWaterType = Index >= 0 && Index < static_cast<int>(kWaterTypeDefaults.size()) ? Index : 0;
   SetDefs();
   Lmx_Wr = LayerContaining(1.0f);
 }
@@ -54,8 +55,7 @@ void TEvwater::Assign(const TEvclass* source) {
 void TEvwater::SetDefs() {
   LocalDefsSet = false;
   TEvclass::SetDefs();
-  const bool known = FWaterType >= 0 && FWaterType < static_cast<int>(kWaterTypeDefaults.size());
-  const TWaterTypeDefaults& d = kWaterTypeDefaults[known ? FWaterType : 0];
+  const TWaterTypeDefaults& d = kWaterTypeDefaults[FWaterType];
   FParams = TWaterParams{};
   for (int h = 1; h <= kMaxHorizons; ++h) {
     const bool top = h == 1;

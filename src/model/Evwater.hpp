@@ -128,6 +128,7 @@ struct TWaterData {
 
 class TEvwater final : public TEvclass, private TWaterData {
  public:
+  // Index: a built-in soil, 0..6 (any other number is "System").
   explicit TEvwater(int Index = 0);
 
   void Assign(const TEvclass* source) override;
