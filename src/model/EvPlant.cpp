@@ -293,9 +293,7 @@ void TEvPlant::RunOneDay() {
   v.W_root2soil = TElLayerArrayS{};
   v.TranspL = TLayerArrayS{};
   v.TotalTransp = 0.0f;
-  // RNup and RNfix keep yesterday's costs of nitrate uptake and fixation: today's carbon
-  // balance pays them, and today's uptake step replaces them with today's.
-  v.Pg_day = v.Pn_day = v.Rm = v.Rg = v.Rd = 0.0f;
+  v.Pg_day = v.Pn_day = v.Rm = v.Rg = v.RNup = v.RNfix = v.Rd = 0.0f;
 
   if (Growing()) {
     if (FVDOptions.IncludeSoilWater) {
@@ -321,15 +319,9 @@ void TEvPlant::CalcPhys() {
   if (p.Implement_low_temps) Pg *= Tstress_low(Fcount);
   if (p.Implement_high_temps) Pg *= Tstress_high(Fcount);
   v.Pg_day = Pg;
-
-  float P = Pg - (v.RNup + v.RNfix);
-  const float costs = v.RNup + v.RNfix;
-  if (P <= 0.0f && costs > 0.0f) {
-    const float s = Pg / costs;
-    v.RNup *= s;
-    v.RNfix *= s;
-    P = 0.0f;
-  }
+  // The respiration of nitrate uptake and fixation (RNup, RNfix) is computed by the uptake step
+  // after this balance and reported, not charged: the species' parameters were set that way.
+  const float P = Pg;
 
   const float Tspan = p.T_ref - p.LAR_Tmn;
   v.m_coeff = Tspan != 0.0f ? p.m_coeff_ref * std::max(0.0f, (FEnv.Tmean - p.LAR_Tmn) / Tspan) : 0.0f;
@@ -351,7 +343,7 @@ void TEvPlant::CalcPhys() {
   p.mu_ref = 1.0f;
   const float G = p.mu_ref * v.Y_resp * A;
   v.Rg = (1.0f - v.Y_resp) * G / v.Y_resp;
-  v.Rd = v.Rm + v.Rg + v.RNup + v.RNfix;
+  v.Rd = v.Rm + v.Rg;
 
   v.dWsh[elC] = Frho_shoot * G;
   v.dW_leaf[elC] = Frho_leaf * v.dWsh[elC];
@@ -359,7 +351,7 @@ void TEvPlant::CalcPhys() {
   v.dW_grain[elC] = Frho_grain * v.dWsh[elC];
   v.dWr[elC] = (1.0f - Frho_shoot) * G;
 
-  v.Pn_day = v.Pg_day - v.Rg - v.Rm - v.RNup - v.RNfix;
+  v.Pn_day = v.Pg_day - v.Rg - v.Rm;
   v.TotInputs[elC] += v.Pn_day;
 }
 

@@ -172,6 +172,9 @@ struct TPlantVars {
   float gam_dead = 0.0f;
   float LAI_live = 0.0f, LAI_dead = 0.0f, LAI_tot = 0.0f;
   float ht = 0.0f;
+  // Gross and net photosynthesis and respiration, kg C/m2/day. Rd, the respiration charged, is
+  // maintenance plus growth; the costs of nitrate uptake and fixation (RNup, RNfix) are
+  // reported beside it, not charged.
   float Pg_day = 0.0f, Pn_day = 0.0f, Rm = 0.0f, Rg = 0.0f, RNup = 0.0f, RNfix = 0.0f, Rd = 0.0f;
   float CUE = 0.0f, CQY = 0.0f;
   float m_coeff = 0.0f;
