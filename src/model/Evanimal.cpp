@@ -613,58 +613,30 @@ void TEvanimal::FeedMilk() {
 }
 
 // Pasture eaten by species and component, per ha: the day's pasture is shared over the
-// components by preference weight; a component gives at most what it holds and the rest of its
-// share goes to the others.
+// components by preference weight, and a component gives at most what it holds; what it lacks
+// is not made up by the others. The energy, the diet's N and the books follow what was eaten.
 void TEvanimal::CalcIntakePastureComponents() {
   if (I_an_pas <= 0.0f || FSD <= 0.0f) return;
   TAnimalIntake& in = FIntake;
   const TAnimalPastureInputs& pas = FPasInputs;
-  const int n = pas.NoSp;
-  std::array<TComponentArrayS, kAnSpeciesSlots + 1> w{};
-  std::array<TComponentArrayS, kAnSpeciesSlots + 1> eaten{};
-  std::array<std::array<bool, kNoComponents>, kAnSpeciesSlots + 1> full{};
-  for (int i = 1; i <= n; ++i) w[i] = ComponentWeights(pas, i);
-
-  float remaining = std::min(FSD * I_an_pas, pas.Wpasture_tot);
-  for (int pass = 0; pass <= kAnSpeciesSlots * kNoComponents && remaining > 0.0f; ++pass) {
-    float wOpen = 0.0f;
-    for (int i = 1; i <= n; ++i)
-      for (int c = 0; c < kNoComponents; ++c)
-        if (!full[i][c]) wOpen += w[i][c];
-    if (wOpen <= 0.0f) break;
-    const float R = remaining / wOpen;
-    bool capped = false;
-    for (int i = 1; i <= n; ++i)
-      for (int c = 0; c < kNoComponents; ++c) {
-        const float offer = (pas.*kOffer[c])[elC][i];
-        if (full[i][c] || w[i][c] <= 0.0f || R * w[i][c] < offer) continue;
-        full[i][c] = true;
-        eaten[i][c] = offer;
-        remaining -= offer;
-        capped = true;
-      }
-    if (capped) continue;
-    for (int i = 1; i <= n; ++i)
-      for (int c = 0; c < kNoComponents; ++c)
-        if (!full[i][c]) eaten[i][c] = R * w[i][c];
-    remaining = 0.0f;
-  }
-
+  // Pasture per unit of preference weight.
+  const float R = SafeDiv(std::min(FSD * I_an_pas, pas.Wpasture_tot), pref_sum);
   const bool withN = FVDOptions.IncludeNutrient;
-  for (int i = 1; i <= n; ++i)
+  for (int i = 1; i <= pas.NoSp; ++i) {
+    const TComponentArrayS w = ComponentWeights(pas, i);
     for (int c = 0; c < kNoComponents; ++c) {
       const TElArraySps& offer = pas.*kOffer[c];
       TElArraySps& out = in.*kEaten[c];
-      out[elC][i] = eaten[i][c];
-      in.Intake_pas_ha[elC] += eaten[i][c];
+      const float eaten = std::min(offer[elC][i], R * w[c]);
+      out[elC][i] = eaten;
+      in.Intake_pas_ha[elC] += eaten;
       if (withN && offer[elC][i] > 0.0f) {
-        out[elN][i] = std::min(offer[elN][i], eaten[i][c] * offer[elN][i] / offer[elC][i]);
+        out[elN][i] = std::min(offer[elN][i], eaten * offer[elN][i] / offer[elC][i]);
         in.Intake_pas_ha[elN] += out[elN][i];
       }
     }
+  }
   for (int el = elC; el <= elN; ++el) in.Intake_pas_an[el] = in.Intake_pas_ha[el] / FSD;
-  // What was eaten is what the animal gets energy from, also when the components on offer fell
-  // short of the day's intake.
   I_an_pas = in.Intake_pas_an[elC];
   in.ME_intake_pas_an = I_an_pas * phi_pas_ME;
 }

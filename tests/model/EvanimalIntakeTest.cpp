@@ -262,7 +262,10 @@ TEST_F(MatureCow, PastureEatenIsSharedOverComponentsByPreference) {
   EXPECT_NEAR(in.ME_intake_pas_an, in.Intake_pas_an[elC] * cow.phi_pas(), 1e-4f);
 }
 
-TEST_F(MatureCow, PreferredComponentThatRunsShortPassesItsShareToTheOthers) {
+// A component gives at most what it holds, and its shortfall is not made up by the others:
+// the day's pasture is shared by preference weight, and the animal gets the energy of what it
+// actually ate.
+TEST_F(MatureCow, PreferredComponentThatRunsShortLeavesTheDayShort) {
   // A small, strongly preferred clover under a mob that eats much of the sward.
   TAnimalPastureInputs sward = RyegrassClover(600.0f);
   sward.pref_sp[2] = 50.0f;
@@ -275,13 +278,26 @@ TEST_F(MatureCow, PreferredComponentThatRunsShortPassesItsShareToTheOthers) {
   cow.RunOneDay();
   const TAnimalIntake& in = cow.Intake();
   ASSERT_LT(in.ME_intake_an, cow.Vars().ME_intake_mx_req);  // no energy cap in the way
+
+  // Preference weight of each component (live x2, leaf x1.5, species preference).
+  auto weight = [&](int sp, int c) {
+    const float live = c < 2 ? sward.pref_sp_live[sp] : 1.0f,
+                leaf = c % 2 == 0 ? sward.pref_sp_leaf[sp] : 1.0f;
+    return sward.pref_sp[sp] * live * leaf * (sward.*kOffered[c])[elC][sp];
+  };
+  float prefSum = 0.0f;
   for (int sp = 1; sp <= 2; ++sp)
-    for (int c = 0; c < 4; ++c)
-      EXPECT_LE((in.*kEatenHa[c])[elC][sp], (sward.*kOffered[c])[elC][sp] * (1.0f + 1e-6f));
-  // All live clover leaf is gone, and the grass made up the rest of the day's intake.
+    for (int c = 0; c < 4; ++c) prefSum += weight(sp, c);
+  const float R = 60.0f * wanted / prefSum;
+  for (int sp = 1; sp <= 2; ++sp)
+    for (int c = 0; c < 4; ++c) {
+      SCOPED_TRACE(std::to_string(sp) + " " + std::to_string(c));
+      const float offered = (sward.*kOffered[c])[elC][sp];
+      EXPECT_NEAR((in.*kEatenHa[c])[elC][sp], std::min(offered, R * weight(sp, c)), 1e-4f);
+    }
+  // The live clover leaf is all gone and the grass did not make up for it.
   EXPECT_FLOAT_EQ(in.Intake_live_leaf_ha[elC][2], sward.Wpasture_live_leaf[elC][2]);
-  EXPECT_LT(in.Intake_live_leaf_ha[elC][1], sward.Wpasture_live_leaf[elC][1]);
-  EXPECT_NEAR(in.Intake_pas_an[elC], wanted, 1e-4f * wanted);
+  EXPECT_LT(in.Intake_pas_an[elC], 0.9f * wanted);
   EXPECT_NEAR(in.ME_intake_pas_an, in.Intake_pas_an[elC] * cow.phi_pas(), 1e-3f);
 }
 
