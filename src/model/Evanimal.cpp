@@ -901,12 +901,12 @@ void TEvanimal::CalcDynamics() {
   o.Nu_foetus[elC] = (kProteinC * fPb + kFatC * p.fFmn) * foetuses;
   o.Nu_foetus[elN] = kProteinN * fPb * foetuses;
 
-  const float microbialN = Q * p.fBN * p.muB;
-  o.Nu_dung[elN] = kDungN * IN + microbialN;
+  float microbialN = Q * p.fBN * p.muB;
   float urineN = (1.0f - kDungN) * IN - kProteinN * v.dW_P_net - o.Nu_foetus[elN] - v.Milk * p.fNu_milk[elN] -
                  microbialN;
   // N retained cannot exceed the N eaten: a lactating animal gives less milk; any shortfall
-  // left is met from the microbial N of the dung and then from body protein.
+  // left is met from the microbial N of the dung (the undigested feed N always leaves in the
+  // dung) and then from body protein.
   if (urineN < 0.0f && FVDOptions.IncludeNutrient) {
     if (FLact && p.fNu_milk[elN] > 0.0f) {
       const float milk = std::max(v.Milk + urineN / p.fNu_milk[elN], 0.0f);
@@ -915,8 +915,8 @@ void TEvanimal::CalcDynamics() {
       v.Milk_solids = v.Milk * p.fMilkSolids;
     }
     if (urineN < 0.0f) {
-      const float cut = std::min(-urineN, o.Nu_dung[elN]);
-      o.Nu_dung[elN] -= cut;
+      const float cut = std::min(-urineN, microbialN);
+      microbialN -= cut;
       urineN += cut;
     }
     if (urineN < 0.0f) {
@@ -928,6 +928,7 @@ void TEvanimal::CalcDynamics() {
       urineN += kProteinN * dP;
     }
   }
+  o.Nu_dung[elN] = kDungN * IN + microbialN;
   o.Nu_urine[elN] = std::max(urineN, 0.0f);
   o.Nu_milk[elC] = v.Milk * p.fNu_milk[elC];
   o.Nu_milk[elN] = v.Milk * p.fNu_milk[elN];
