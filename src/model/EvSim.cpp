@@ -471,7 +471,7 @@ void TEvsim::RunOneDay() {
   if (FManOption == 2) {
     for (int k = 1; k <= kNoRotationPhases; ++k) {
       const TMP_GrazeParams& p = FMP_GrazeParams_array[k];
-      if (FMP_implement_phase[k] && p.mn_start == today.month && p.dy_start == today.day) {
+      if (FMP_implement_phase[k] && IsCalendarDay(p.dy_start, p.mn_start, FToday)) {
         SetMP_phase(k);
         break;
       }
@@ -622,10 +622,10 @@ void TEvsim::RunFire() {
   FFireToday = false;
   const TFireParams& f = FFireParams;
   if (!f.ImplementFire) return;
-  const TDecodedDate today = DecodeDate(FToday);
-  if (today.day != f.Fire_dy || today.month != f.Fire_mn) return;
+  if (!IsCalendarDay(f.Fire_dy, f.Fire_mn, FToday)) return;
   const int freq = std::max(f.FireFreq, 1);
-  FFireToday = f.FireRandom ? RandomInt(1, freq) == freq : (today.year - f.Fire_yr_ref) % freq == 0;
+  FFireToday =
+      f.FireRandom ? RandomInt(1, freq) == freq : (DecodeDate(FToday).year - f.Fire_yr_ref) % freq == 0;
   if (!FFireToday) return;
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk)
     if (FImplementPaddock[pdk]) FPaddocks[pdk]->Burn(f);

@@ -49,11 +49,7 @@ bool TFertilizer::Apply() {
     case 2: triggered = FEnv.LeafNuFrac[elN] < p.LeafNuFracCrit[elN]; break;
     case 3: triggered = FEnv.RotationReleaseGraze; break;
     case 4: triggered = FEnv.RotationReleaseCut; break;
-    case 5: {
-      const TDecodedDate dd = DecodeDate(FToday);
-      triggered = dd.day == p.App_dy && dd.month == p.App_mn;
-      break;
-    }
+    case 5: triggered = IsCalendarDay(p.App_dy, p.App_mn, FToday); break;
     case 6: {
       const TFertParams_date& dates = p.FertParams_date;
       for (int k = 0; k < dates.FertDateCount && !triggered; ++k) {

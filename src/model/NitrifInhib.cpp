@@ -30,10 +30,7 @@ void TNitrifInhib::SetToday(TDateTime value) {
   const double day = std::floor(value);
   if (day == FLastDay) return;
   FLastDay = day;
-  if (!FNI_active) {
-    const TDecodedDate dd = DecodeDate(value);
-    FNI_active = dd.day == FParams.App_dy && dd.month == FParams.App_mn;
-  }
+  if (!FNI_active) FNI_active = IsCalendarDay(FParams.App_dy, FParams.App_mn, value);
   if (FNI_active) {
     ++FNI_days;
     FNI_active = FNI_days <= FParams.NI_duration;

@@ -142,6 +142,37 @@ TEST(Irrigation, TriggersByOption) {
   EXPECT_TRUE(s.Apply());
 }
 
+// A fertiliser or inhibitor date of 29 February comes on 28 February in a year without it,
+// and on the 29th only in a leap year.
+TEST(Amendments, A29FebruaryDateComesOn28FebruaryInACommonYear) {
+  const TDateTime common = EncodeDate(2003, 2, 28), leap28 = EncodeDate(2004, 2, 28),
+                  leap29 = EncodeDate(2004, 2, 29);
+  TFertilizer f;
+  TFertParams fp = f.Params();
+  fp.Implement = true;
+  fp.FertOption = 5;
+  fp.App_dy = 29;
+  fp.App_mn = 2;
+  f.SetParams(fp);
+  const struct {
+    TDateTime day;
+    bool on;
+  } days[] = {{common - 1.0, false}, {common, true}, {leap28, false}, {leap29, true}};
+  for (const auto& c : days) {
+    SCOPED_TRACE(DecodeDate(c.day).year * 100 + DecodeDate(c.day).day);
+    f.SetToday(c.day);
+    EXPECT_EQ(f.Apply(), c.on);
+    TNitrifInhib ni;
+    TNitrInhibParams np = ni.Params();
+    np.Implement = true;
+    np.App_dy = 29;
+    np.App_mn = 2;
+    ni.SetParams(np);
+    ni.SetToday(c.day);
+    EXPECT_EQ(ni.NI_active(), c.on);
+  }
+}
+
 TEST(NitrifInhib, InhibitionRisesBackToOneOverItsDuration) {
   TNitrifInhib ni;
   TNitrInhibParams p = ni.Params();

@@ -334,6 +334,37 @@ TEST_F(FarmRun, RegularAndRandomFires) {
   EXPECT_EQ(fires, 12);
 }
 
+// Events set on 29 February follow the sowing rule: in a year without it they come on
+// 28 February, in a leap year on the 29th only.
+TEST_F(FarmRun, FireAndRotationPhasesSetOn29FebruaryComeOn28FebruaryInACommonYear) {
+  for (int pdk = 2; pdk <= kMaxPaddocks; ++pdk) sim->SetImplementPaddock(pdk, false);
+  Load(EncodeDate(2003, 1, 1), EncodeDate(2004, 12, 31));
+  TFireParams f = sim->FireParams();
+  f.ImplementFire = true;
+  f.Fire_dy = 29;
+  f.Fire_mn = 2;
+  f.FireFreq = 1;
+  sim->SetFireParams(f);
+  sim->SetManOption(2);
+  TMP_GrazeParams phase = sim->MP_GrazeParams_array(2);
+  phase.dy_start = 29;
+  phase.mn_start = 2;
+  sim->SetMP_GrazeParams_array(2, phase);
+  sim->SetMP_implement_phase(2, true);
+  Start();
+  std::vector<TDateTime> fires, phaseTwo;
+  while (next <= sim->Dates().dt_end) {
+    const TDateTime d = next;
+    const int before = sim->MP_phase();
+    StepDay(d);
+    if (sim->FireToday()) fires.push_back(d);
+    if (sim->MP_phase() == 2 && before != 2) phaseTwo.push_back(d);
+  }
+  const std::vector<TDateTime> expected{EncodeDate(2003, 2, 28), EncodeDate(2004, 2, 29)};
+  EXPECT_EQ(fires, expected);
+  EXPECT_EQ(phaseTwo, expected);
+}
+
 TEST_F(FarmRun, RandomFiresRepeatFromRunToRun) {
   Load(EncodeDate(1901, 1, 1), EncodeDate(1960, 12, 31));
   TFireParams f = sim->FireParams();
