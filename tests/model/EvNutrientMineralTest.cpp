@@ -306,6 +306,8 @@ TEST_F(EvNutrientMineral, AmmoniumIsAdsorbedByTheIsothermAndNitrateIsNot) {
   }
 }
 
+// The soil test averages whole layers; a test depth within the first layer takes that whole
+// layer (the daily rule would sum no layer and read 0 ppm).
 TEST_F(EvNutrientMineral, SoilTestCoversWholeLayersOnly) {
   struct Case {
     float depth;

@@ -99,6 +99,19 @@ TEST(PlantGrowth, GrowthSplitsBetweenShootAndRootAndPaysItsRespiration) {
   EXPECT_FLOAT_EQ(d.p.Params().mu_ref, 1.0f);
 }
 
+// The N entry of the day's new shoot growth holds the N of the new leaf, sheath and grain (the
+// daily rule never sets it), so the net shoot N change is growth less litter.
+TEST(PlantGrowth, NewShootGrowthCarriesItsNitrogen) {
+  PlantDay d(7, 0, true, true);
+  d.SetWater(0.25f, 0.003f);
+  d.SetSoilN(5.0f);
+  for (int i = 0; i < 10; ++i) d.Day();
+  const TPlantVars& v = d.p.Vars();
+  ASSERT_GT(v.dWsh[elN], 0.0f);
+  EXPECT_FLOAT_EQ(v.dWsh[elN], v.dW_leaf[elN] + v.dW_sheath[elN] + v.dW_grain[elN]);
+  EXPECT_FLOAT_EQ(v.dWsh_net[elN], v.dWsh[elN] - v.W_shoot2litter[elN]);
+}
+
 // Water and N stress move growth to the roots; a legume's partitioning answers to water only,
 // since it fixes the nitrogen the soil does not give.
 TEST(PlantGrowth, LegumeShootPartitioningIgnoresNitrogenLimitation) {

@@ -262,7 +262,8 @@ TEST(EvanimalPregnancy, FoetusGrowsAtItsRateAndIsBornAtItsTerm) {
       // A foetus near term makes its dam eat more.
       if (day == p.tau_Preg) {
         EXPECT_GT(dam.Intake().Intake_pas_an_mx, capacityEarly);
-        // Activity moves the dam's body and the foetus, each once.
+        // Activity moves the dam's body and the foetus, each once (the daily rule would count
+        // the foetus twice, in the live weight and again on top of it).
         dam.InitDay();
         const TAnimalVars& v = dam.Vars();
         EXPECT_NEAR(v.ME_travel_req, p.al_travel * (v.W_P + v.W_F + v.W_H + v.W_foetus), 1e-4f);
@@ -297,7 +298,8 @@ TEST(EvanimalLactation, EarlyFatLossIsCompulsoryWhateverTheIntakeAndStopsAtTheMi
   const TEvanimal ref(3);
   const TAnimalParams& p = ref.Params();
   // On the scarcest sward the cow eats less than her essential needs; the energy of the fat she
-  // must lose makes up the difference and pays for some milk.
+  // must lose makes up the difference and pays for some milk. (The daily rule would decide on
+  // her intake alone and give no milk that day; the fat loss is counted first on purpose.)
   std::vector<std::vector<float>> losses;
   for (float Wpas : {2500.0f, 450.0f, 250.0f}) {
     TEvanimal cow(3);

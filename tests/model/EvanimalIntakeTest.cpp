@@ -238,6 +238,25 @@ TEST_F(MatureCow, DateClearsThePastureOnOffer) {
   EXPECT_EQ(cow.phi_pas(), 0.0f);
 }
 
+// Every species slot, pastures 1..5 and crops 6..8, can be offered and grazed.
+TEST_F(MatureCow, SpeciesInTheCropSlotsAreGrazedToo) {
+  TAnimalPastureInputs sward = RyegrassClover(1500.0f);
+  // The clover moves to crop slot 7.
+  for (const auto offered : kOffered)
+    for (int el : {elC, elN}) std::swap((sward.*offered)[el][2], (sward.*offered)[el][7]);
+  for (TAnSpArrayS* a :
+       {&sward.pref_sp, &sward.pref_sp_live, &sward.pref_sp_leaf, &sward.fF_leaf_live, &sward.fF_leaf_dead,
+        &sward.fF_sheath_live, &sward.fF_sheath_dead, &sward.fP_leaf_live, &sward.fP_leaf_dead,
+        &sward.fP_sheath_live, &sward.fP_sheath_dead, &sward.fS_leaf_live, &sward.fS_leaf_dead,
+        &sward.fS_sheath_live, &sward.fS_sheath_dead, &sward.digF_pas_live, &sward.digF_pas_dead})
+    std::swap((*a)[2], (*a)[7]);
+  sward.NoSp = 8;
+  GrazeDay(cow, sward, kDay0);
+  EXPECT_GT(cow.Intake().Intake_live_leaf_ha[elC][7], 0.0f);
+  EXPECT_GT(cow.Intake().Intake_live_leaf_ha[elC][1], 0.0f);
+  EXPECT_EQ(cow.Intake().Intake_live_leaf_ha[elC][2], 0.0f);
+}
+
 TEST_F(MatureCow, PastureEatenIsSharedOverComponentsByPreference) {
   const TAnimalPastureInputs sward = RyegrassClover(1500.0f);
   GrazeDay(cow, sward, kDay0);
@@ -343,7 +362,8 @@ TEST_F(MatureCow, NoPastureWithoutStockingOrAboveTheResidual) {
     if (c.Wpas <= c.residual) {
       EXPECT_EQ(in.Intake_pas_frac, 1.0f);
     }
-    // The capacity is left for the concentrate, which is eaten and booked per animal.
+    // The capacity is left for the concentrate, which is eaten and booked per animal even by
+    // a group with no stocking density (the daily rule would book no supplement then).
     EXPECT_FLOAT_EQ(in.Intake_conc_an[elC], 1.0f);
     EXPECT_GT(capacity, 0.0f);
     EXPECT_NEAR(in.ME_intake_an, cow.phi_conc(), 1e-4f);

@@ -766,6 +766,51 @@ TEST(FarmAmendments, FertiliserFromTheStrategyShowsInTheSoilTest) {
   EXPECT_GT(test[1][2] - test[0][2], 0.8f * rise);
 }
 
+// With BulkNuTest and urine patches on, the fertiliser strategy's soil test reads the
+// background soil outside the patches (the driver's daily order; the setting's caption speaks
+// of a test that includes the patch area), and with BulkNuTest off the paddock average.
+TEST(FarmAmendments, WithBulkNuTestTheSoilTestReadsTheSoilOutsideThePatches) {
+  const TDateTime first = EncodeDate(2001, 6, 1), urineDay = EncodeDate(2001, 6, 10);
+  TNuAnimalInputs herd;
+  herd.an_ha = 500.0f;
+  herd.anUrine_in[elN] = 0.3f;
+  herd.anUrine_area = 0.4f;
+  herd.anUrine_events = 10.0f;
+  for (bool bulk : {true, false}) {
+    SCOPED_TRACE(bulk);
+    SoilFarm farm(kMediumSoil, TCutting::None);
+    farm.LoadSeasonal(first, urineDay + 1.0);
+    farm.sim->SetBulkNuTest(bulk);
+    TFertParams f = farm.sim->Fertilizer(1).Params();
+    f.Implement = true;
+    f.FertOption = 1;
+    f.MinDaysBetweenApp = 0;
+    f.Amount[csNO3] = 0.003f;  // with nitrate, applied at once
+    f.dy_start = 11;           // tested on 11 and 12 June only
+    f.mn_start = 6;
+    f.dy_end = 12;
+    f.mn_end = 6;
+    farm.sim->Fertilizer(1).SetParams(f);
+    TEvsim& sim = *farm.sim;
+    sim.SetToday(first);
+    sim.Init();
+    for (TDateTime d = first; d <= urineDay; d += 1.0) {
+      sim.SetToday(d);
+      sim.RunOneDay();
+    }
+    // A night of heavy urine: the patches hold far more mineral N than the soil around them.
+    farm.Pdk().SetAnimalInputs(herd);
+    const TNuVars& n = farm.Pdk().Nutrient().Vars();
+    const float outside = n.Inorg_ppm_test[1][elN], average = n.Inorg_ppm_test[0][elN];
+    ASSERT_GT(average, 2.0f * outside);
+    f.SoilNuCrit[elN] = 0.5f * (outside + average);
+    sim.Fertilizer(1).SetParams(f);
+    sim.SetToday(urineDay + 1.0);
+    sim.RunOneDay();
+    EXPECT_EQ(n.FertApp[elN] > 0.0f, bulk);
+  }
+}
+
 TEST(FarmAmendments, UreaAloneIsSpreadOverTheThreeDaysAfterItsApplication) {
   SoilFarm farm(kMediumSoil);
   farm.LoadSeasonal(EncodeDate(2001, 8, 1), EncodeDate(2001, 9, 10));
