@@ -71,7 +71,7 @@ struct TAnimalI_Wref {
 // Pasture on offer today, per component and species slot; the species' preferences and the
 // composition of each component.
 struct TAnimalPastureInputs {
-  int NoSp = 0;
+  int NoSp = 0;  // species slots 1..NoSp are offered, pastures and crops alike (at most 8)
   TElArraySps Wpasture_live_leaf{}, Wpasture_live_sheath{};
   TElArraySps Wpasture_dead_leaf{}, Wpasture_dead_sheath{};
   TAnSpArrayS pref_sp{}, pref_sp_live{}, pref_sp_leaf{};
