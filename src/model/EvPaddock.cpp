@@ -93,8 +93,26 @@ void TEvPaddock::SetImplement_ps(bool value, int ps) {
   if (ps < 1 || ps > kMaxPlantSlots) return;
   FImplement_ps[ps] = value;
   FSpeciesUsed_ps[ps] = FSpeciesUsed_ps[ps] || value;
-  FNoPlantSpecies = 0;
-  for (int k = 1; k <= kMaxPastureSlots; ++k) FNoPlantSpecies += FImplement_ps[k] ? 1 : 0;
+  FNoPlantSpecies = PastureSpeciesCount();
+}
+
+int TEvPaddock::PastureSpeciesCount() const {
+  int n = 0;
+  for (int ps = 1; ps <= kMaxPastureSlots; ++ps) n += FImplement_ps[ps] ? 1 : 0;
+  return n;
+}
+
+// A crop paddock counts its crop as its one species and names the first crop slot in use;
+// a pasture paddock counts its pasture slots.
+void TEvPaddock::CountSpecies() {
+  FCurrentCropPlantID = 0;
+  if (!FCropPdk) {
+    FNoPlantSpecies = PastureSpeciesCount();
+    return;
+  }
+  FNoPlantSpecies = 1;
+  for (int ps = kFirstCropSlot; ps <= kMaxPlantSlots && FCurrentCropPlantID == 0; ++ps)
+    if (ActivePlant(ps)) FCurrentCropPlantID = ps;
 }
 
 const std::string& TEvPaddock::GetSpNames(int ps) const {
@@ -122,12 +140,7 @@ void TEvPaddock::ClearAnimalInputs() { SetAnIntakes(0.0f, 0.0f, 0.0f, 0.0f); }
 void TEvPaddock::Init() {
   TEvclass::Init();
   FSoilParams = FWater->SoilParams();
-  if (FCropPdk) {
-    FNoPlantSpecies = 1;
-  } else {
-    FNoPlantSpecies = 0;
-    for (int ps = 1; ps <= kMaxPastureSlots; ++ps) FNoPlantSpecies += FImplement_ps[ps] ? 1 : 0;
-  }
+  CountSpecies();
   for (int ps = 1; ps <= kMaxPastureSlots; ++ps) FSpeciesUsed_ps[ps] = FImplement_ps[ps];
   FCropYield = TPlantCropYieldVars{};
 
@@ -140,6 +153,7 @@ void TEvPaddock::Init() {
   plantWater.thW = wp.th_w;
   plantWater.thFC = wp.th_fc;
   plantWater.thSat = wp.th_sat;
+  const int pastures = PastureSpeciesCount();
   for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
     TEvPlant& p = *FPlant[ps];
     // A plant copied into the slot brings its own options; the paddock's apply.
@@ -147,7 +161,9 @@ void TEvPaddock::Init() {
     p.SetImplementMono(false);
     p.SetSoilParams(FSoilParams);
     p.SetWaterParams(plantWater);
-    if (ActivePlant(ps)) p.Init(FNoPlantSpecies);
+    // A slot in use but idle (the pasture of a crop paddock, a crop not sown) starts the run
+    // too: it holds its mass in the paddock's books until it takes part again.
+    if (FImplement_ps[ps]) p.Init(ps <= kMaxPastureSlots ? pastures : FNoPlantSpecies);
     p.CalcTempStress();
   }
   ReSetLeafStage();
@@ -196,19 +212,12 @@ void TEvPaddock::SetToday(TDateTime value) {
   if (FNewRun || (d.month == 1 && d.day == 1)) StartAnnualAccounts();
   FNewRun = false;
 
-  if (FCropPdk) {
-    FNoPlantSpecies = 1;
-    FCurrentCropPlantID = 0;
-    for (int ps = kFirstCropSlot; ps <= kMaxPlantSlots && FCurrentCropPlantID == 0; ++ps)
-      if (ActivePlant(ps)) FCurrentCropPlantID = ps;
-  } else {
-    FNoPlantSpecies = 0;
-    for (int ps = 1; ps <= kMaxPastureSlots; ++ps) FNoPlantSpecies += FImplement_ps[ps] ? 1 : 0;
-  }
-
+  CountSpecies();
   SetPlantEnv();
-  for (int ps = 1; ps <= kMaxPlantSlots; ++ps)
-    if (ActivePlant(ps)) FPlant[ps]->SetToday(value);
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    FInBooks[ps] = ActivePlant(ps);
+    if (FInBooks[ps]) FPlant[ps]->SetToday(value);
+  }
   if (TreePresent()) FTree->SetToday(value);
   FWater->SetToday(value);
   // The nutrients start their day with today's rain (its nitrogen enters at the start of the
@@ -224,8 +233,8 @@ void TEvPaddock::SetToday(TDateTime value) {
 
 void TEvPaddock::StartAnnualAccounts() {
   FBooks = TPaddockBooks{};
-  FBooks.W_start[elC] = PaddockTotal(elC);
-  if (FVDOptions.IncludeNutrient) FBooks.W_start[elN] = PaddockTotal(elN);
+  FBooks.W_start[elC] = Total(elC);
+  if (FVDOptions.IncludeNutrient) FBooks.W_start[elN] = Total(elN);
   TPaddockBalVars& b = FBalVars;
   b.W_end = b.Balance = TElArrayS{};
   PublishBooks();
@@ -265,18 +274,16 @@ void TEvPaddock::SetPlantEnv() {
   e.Inorg_ppm = nu.Inorg_ppm;
   e.fa_patch = nu.fa_patch;
   e.th = FWater->Vars().th;
-  const float transpC3 = FClimate ? FClimate->TranspC3() / 1000.0f : 0.0f;
-  const float transpC4 = FClimate ? FClimate->TranspC4() / 1000.0f : 0.0f;
-  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
-    if (!ActivePlant(ps)) continue;
-    TEvPlant& p = *FPlant[ps];
-    e.PotTransp = p.C3() ? transpC3 : transpC4;
-    p.SetEnv(e);
-  }
-  if (TreePresent()) {
-    e.PotTransp = transpC3;
-    FTree->SetEnv(e);
-  }
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps)
+    if (ActivePlant(ps)) HandPlantEnv(*FPlant[ps]);
+  if (TreePresent()) HandPlantEnv(*FTree);
+}
+
+// The day's environment with the plant's own potential transpiration (the tree is C3).
+void TEvPaddock::HandPlantEnv(TEvPlant& p) {
+  const float transp = FClimate ? (p.C3() ? FClimate->TranspC3() : FClimate->TranspC4()) : 0.0f;
+  FPlantEnv.PotTransp = transp / 1000.0f;
+  p.SetEnv(FPlantEnv);
 }
 
 void TEvPaddock::SumLAI() {
@@ -718,10 +725,10 @@ void TEvPaddock::CalcSpeciesComposition(int ps, TCompositionWeights& w) {
 
 // ---- balances ----------------------------------------------------------------------------
 
-double TEvPaddock::PaddockTotal(int el) const {
+double TEvPaddock::Total(int el) const {
   double total = 0.0;
   for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
-    if (!ActivePlant(ps)) continue;
+    if (!FImplement_ps[ps]) continue;
     const TPlantVars& pv = FPlant[ps]->Vars();
     total += static_cast<double>(pv.Wshoot[el]) + pv.Wroot[el];
   }
@@ -739,7 +746,7 @@ void TEvPaddock::CalcMassBalance() {
   // Carbon always, nitrogen when it is simulated.
   const int elements = nutrient ? 2 : 1;
   for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
-    if (!ActivePlant(ps)) continue;
+    if (!FInBooks[ps]) continue;
     TEvPlant& p = *FPlant[ps];
     p.CalcMassBalance();
     const TPlantVars& pv = p.Vars();
@@ -763,7 +770,7 @@ void TEvPaddock::CalcMassBalance() {
   const TDecodedDate d = DecodeDate(FToday);
   if (d.month == 12 && d.day == 31) {
     for (int e = 0; e < elements; ++e) {
-      const double W_end = PaddockTotal(e);
+      const double W_end = Total(e);
       b.W_end[e] = static_cast<float>(W_end);
       b.Balance[e] =
           static_cast<float>((k.TotInputs_plant[e] - k.TotOutputs_plant[e]) +

@@ -109,6 +109,11 @@ class TEvPaddock final : public TEvclass {
   void ApplyIrrig(int hour_start, int hour_end, float Amount);
   void Cut(float residual, bool return2litter);
   void Harvest(float residual);
+  // Sows the crop in slot ps (6..8): the slot is in use and the paddock becomes a crop paddock.
+  void SowCrop(int ps);
+  // Ends the crop in slot ps: what it still holds (stubble and roots) goes to the soil, the
+  // slot is no longer in use, and with no crop left the paddock grows its pasture again.
+  void EndCrop(int ps);
   void Graze(const TPadGraze& PadGraze);
   void Burn(const TFireParams& FireParams);
   void SetAnimalInputs(const TNuAnimalInputs& NuAnimalInputs);
@@ -151,6 +156,10 @@ class TEvPaddock final : public TEvclass {
   float AnIntake_MR() const { return FAnIntake_MR; }
   void SetAnIntakes(float pas, float frg, float conc, float MR);
   int NoSoilLayers() const { return FSoilParams.NoSoilLayers; }
+  // What the paddock holds of an element, kg/m2: shoot and roots of every slot in use (a
+  // pasture idle under a crop included), and the soil's holding (litter, dung, organic pools and
+  // mineral forms) when nutrients are simulated.
+  double Total(int el) const;
 
   TEvPlant& Plant(int ps) { return *FPlant[ps]; }
   const TEvPlant& Plant(int ps) const { return *FPlant[ps]; }
@@ -163,7 +172,14 @@ class TEvPaddock final : public TEvclass {
 
  private:
   bool TreePresent() const { return FParams.ImplementTree; }
+  int PastureSpeciesCount() const;
+  void CountSpecies();
   void SetPlantEnv();
+  void HandPlantEnv(TEvPlant& p);
+  // Species that take part once the day has started (a crop sown, a pasture back after its
+  // crop) get the day's environment and open their day's books; the light is shared again
+  // among the species now taking part.
+  void RestartPlants();
   void SumLAI();
   void SetCanopyParams();
   void SetWaterEnv();
@@ -173,9 +189,6 @@ class TEvPaddock final : public TEvclass {
   void SetWaterPlantInfo();
   void MoveSolutes();
   void CollectPlantInputs(TNuPlantInputs& inputs) const;
-  // Shoot plus root of the active plants, and the soil's holding (litter, dung, organic pools
-  // and mineral forms) when nutrients are simulated.
-  double PaddockTotal(int el) const;
   void StartAnnualAccounts();
   void PublishBooks();
   // The summary, step by step.
@@ -213,6 +226,9 @@ class TEvPaddock final : public TEvclass {
   float FNI_inhib = 1.0f;
   float FSD = 0.0f;
   int FCurrentCropPlantID = 0;
+  // Species whose day is in the paddock's books: those taking part when the day started and
+  // those that joined it.
+  std::array<bool, kMaxPlantSlots + 1> FInBooks{};
   // The annual accounts open on the first day of a run as well as on 1 January.
   bool FNewRun = true;
   const TClimate* FClimate = nullptr;

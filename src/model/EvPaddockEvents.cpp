@@ -51,6 +51,54 @@ void TEvPaddock::Harvest(float residual) {
   CalcPaddockVars();
 }
 
+// A slot that joins the paddock's day starts it first, so the seed goes in after the day's
+// start, as on a crop paddock whose crop was in the ground this morning.
+void TEvPaddock::SowCrop(int ps) {
+  if (ps < kFirstCropSlot || ps > kMaxPlantSlots) return;
+  SetImplement_ps(true, ps);
+  FCropPdk = true;
+  RestartPlants();
+  FPlant[ps]->DoSowing();
+  CalcPaddockVars();
+}
+
+void TEvPaddock::EndCrop(int ps) {
+  if (ps < kFirstCropSlot || ps > kMaxPlantSlots) return;
+  TElArrayS shoot;
+  TElLayerArrayS roots;
+  FPlant[ps]->ClearOut(shoot, roots);
+  if (FVDOptions.IncludeNutrient) {
+    TNuPlantInputs inputs;
+    for (int e : {elC, elN}) {
+      inputs.plWsh_in[e] = shoot[e];
+      inputs.plWr_in[e] = roots[e];
+    }
+    inputs.dig_Wsh_in = FVars.Dig_dead[0];
+    inputs.dig_Wr_in = FVars.Dig_dead[0];
+    FNutrient->SetPlantInputs(inputs);
+  }
+  SetImplement_ps(false, ps);
+  bool cropLeft = false;
+  for (int k = kFirstCropSlot; k <= kMaxPlantSlots; ++k) cropLeft = cropLeft || FImplement_ps[k];
+  FCropPdk = cropLeft;
+  RestartPlants();
+}
+
+void TEvPaddock::RestartPlants() {
+  CountSpecies();
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    if (!ActivePlant(ps) || FInBooks[ps]) continue;
+    TEvPlant& p = *FPlant[ps];
+    HandPlantEnv(p);
+    p.SetToday(FToday);
+    FInBooks[ps] = true;
+  }
+  SumLAI();
+  CalcLIstuff();
+  SetCanopyParams();
+  CalcPaddockVars();
+}
+
 void TEvPaddock::Graze(const TPadGraze& PadGraze) {
   for (int ps = 1; ps <= kMaxPlantSlots; ++ps)
     if (ActivePlant(ps)) FPlant[ps]->Graze(PadGraze[ps]);

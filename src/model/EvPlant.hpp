@@ -417,6 +417,9 @@ class TEvPlant final : public TEvclass, private TPlantData {
   // Starts a crop: phase 1, empty pools. What the slot still held goes to litter and soil
   // with the day's turnover.
   void DoSowing();
+  // Lets go of everything the plant holds (shoot with its grain, roots by layer, and remains not
+  // yet returned) at once, booked as the plant's outputs; the owner hands it to the soil.
+  void ClearOut(TElArrayS& shoot, TElLayerArrayS& roots);
   void ReSetCropTsumCountParams();
 
   // ---- catalogue (EvPlantCatalogue.cpp) ----

@@ -48,6 +48,17 @@ void TEvPlant::DoSowing() {
   CalcTotals();
 }
 
+void TEvPlant::ClearOut(TElArrayS& shoot, TElLayerArrayS& roots) {
+  ReleaseShoot();
+  ReleaseRoots();
+  shoot = FWsh_remains;
+  roots = FWr_remains;
+  const int last = NutrientsSimulated() ? elN : elC;
+  for (int e = elC; e <= last; ++e) FVars.TotOutputs[e] += RemainsHeld(e);
+  FWsh_remains = TElArrayS{};
+  FWr_remains = TElLayerArrayS{};
+}
+
 void TEvPlant::ReSetCropTsumCountParams() {
   Fvern_day_count = Fgerm_day_count = 0;
   Fvern_Tsum_count = Fveg2se_Tsum_count = Fse2b_Tsum_count = Fb2a_Tsum_count = 0.0f;

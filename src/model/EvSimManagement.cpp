@@ -34,7 +34,7 @@ void TEvsim::RunSinglePaddockCrop() {
   TEvPaddock& p = *FPaddocks[FSingle_pdk];
   TEvPlant& crop = p.Plant(kFirstCropSlot);
   const TSP_CropParams& c = FSP_CropParams;
-  if (IsCalendarDay(c.dy_sow, c.mn_sow, FToday)) crop.DoSowing();
+  if (IsCalendarDay(c.dy_sow, c.mn_sow, FToday)) p.SowCrop(kFirstCropSlot);
   p.RunOneDay();
   const int harvestPhase = crop.CropKind() == 0 ? 7 : 4;
   if (crop.Phase() == harvestPhase) p.Harvest(c.Residual);
