@@ -200,6 +200,10 @@ void TEvPaddock::Init() {
 void TEvPaddock::SetToday(TDateTime value) {
   TEvclass::SetToday(value);
   FSD = 0.0f;
+  // The day's cut and harvest, whenever in the day they come (a rotation crop is harvested
+  // before the paddock's day runs).
+  FCutYield = TElArrayS{};
+  FCropYield = TPlantCropYieldVars{};
   TPaddockBalVars& b = FBalVars;
   b.Cresp_An_pdk_C = b.Cresp_An_pdk_CO2 = b.Cresp_An_pdk_CH4 = 0.0f;
   b.Fire_COx = b.Fire_CH4 = b.Fire_N2O = 0.0f;
@@ -365,8 +369,6 @@ float TEvPaddock::DayIrrigation() const { return FWater->Vars().Irrig * 1000.0f;
 // ---- the day's run -----------------------------------------------------------------------
 
 void TEvPaddock::RunOneDay() {
-  FCutYield = TElArrayS{};
-  FCropYield = TPlantCropYieldVars{};
   const bool water = FVDOptions.IncludeSoilWater;
   const bool nutrient = FVDOptions.IncludeNutrient;
 

@@ -349,12 +349,15 @@ void TEvsim::Init() {
   InitStockForOption(cat);
   SetManOption(FManOption);
   InitPaddocks();
+  // The single paddock's herd starts on it (the paddocks' Init clears the flag).
+  if (FManOption == 1) FAnimalsOnPdk[FSingle_pdk] = true;
   Freset_MPgraze = false;
   FWeanerImportedYr[cat] = false;
   InitAnimals(cat);
   FUreaDays.fill(0);
   FUreaApp.fill(0.0f);
   ReSetPdkVars_IC();
+  FFarmBooks.StartRun();
 }
 
 // The crop option grows its crop on the single paddock, in the first crop slot only.
@@ -408,13 +411,14 @@ void TEvsim::InitStockForOption(int cat) {
       a.SetPreg(false);
       a.SetLact(false);
     }
-    FAnimalsOnPdk[FSingle_pdk] = true;
   } else if (FManOption == 2) {
     for (int id = 1; id <= kMaxAnimals; ++id) FAnimals[id]->SetIncludeGrowth(FIncludeAnimalGrowth[cat]);
     FMP_CurrentGrazePdk = 1;
     for (int pdk = kMaxPaddocks; pdk >= 1; --pdk)
       if (FImplementPaddock[pdk]) FMP_CurrentGrazePdk = pdk;
     FMP_DaysOnPdk = 0;
+  } else if (FManOption == 4) {
+    InitCellGrazing();
   }
 }
 
@@ -463,12 +467,15 @@ void TEvsim::InitAnimals(int cat) {
 void TEvsim::RunOneDay() {
   const TDecodedDate today = DecodeDate(FToday);
   const int cat = AnimalCategory();
+  FFarmBooks.StartDay(FToday, LivestockHolding());
 
   ++FSimDay;
   if ((FSimDay - 1) % 7 == 0) ++FSimWeek;
   FSimLastDayOfMonth = LastDayOfMonth(FToday);
   if (today.day == 1 && today.month == 1) FWeanerImportedYr[cat] = false;
   if (FManOption == 2) {
+    // Set on the day a phase starts, for that day's rotation.
+    Fchange_MP_phase = false;
     for (int k = 1; k <= kNoRotationPhases; ++k) {
       const TMP_GrazeParams& p = FMP_GrazeParams_array[k];
       if (FMP_implement_phase[k] && IsCalendarDay(p.dy_start, p.mn_start, FToday)) {
@@ -501,17 +508,13 @@ void TEvsim::RunOneDay() {
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk)
     if (FImplementPaddock[pdk]) RunAmendments(pdk, soilTestClass);
 
-  // The management step runs the paddocks' day. The grazing options have no stock management
-  // in the model yet, so their paddocks grow ungrazed; the subdivided paddock (4) has no daily
-  // step. A single-paddock option has nothing to manage while its paddock is not part of the farm.
+  // The management step runs the paddocks' day; the subdivided paddock (4) has no daily step.
+  // A single-paddock option has nothing to manage while its paddock is not part of the farm.
   if (!FSingle_pdk_sim || FImplementPaddock[FSingle_pdk]) {
     switch (FManOption) {
       case 0: RunSinglePaddockCut(); break;
-      case 1: FPaddocks[FSingle_pdk]->RunOneDay(); break;
-      case 2:
-        for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk)
-          if (FImplementPaddock[pdk]) FPaddocks[pdk]->RunOneDay();
-        break;
+      case 1: RunSinglePaddockGraze(); break;
+      case 2: RunMultiplePaddocks(); break;
       case 3: RunSinglePaddockCrop(); break;
       default: break;
     }
@@ -531,6 +534,7 @@ void TEvsim::RunOneDay() {
 
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk)
     if (FImplementPaddock[pdk]) FPaddocks[pdk]->CalcMassBalance();
+  CloseFarmBooks();
 }
 
 // Irrigation, fertiliser, release counters and nitrification inhibitor of one paddock.

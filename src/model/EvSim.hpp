@@ -10,6 +10,7 @@
 
 #include "climate/Climate.hpp"
 #include "model/EvClass.hpp"
+#include "model/EvFarmBooks.hpp"
 #include "model/EvPaddock.hpp"
 #include "model/Evanimal.hpp"
 #include "model/Fertilizer.hpp"
@@ -189,7 +190,9 @@ class TEvsim final : public TEvclass {
   const TMP_CutParams_date& MP_CutParams_date() const { return FMP_CutParams_date; }
   void SetMP_CutParams_date(const TMP_CutParams_date& value);
   const TSHPparams& SHPparams() const { return FSHPparams; }
-  void SetSHPparams(const TSHPparams& value) { FSHPparams = value; }
+  // Stores the record and derives the cells of the subdivided paddock from animal 1's intake
+  // and urine patches.
+  void SetSHPparams(const TSHPparams& value);
   const TCropGrazeParams& CropGrazeParams(int crop) const { return FCropGrazeParams[crop]; }
   void SetCropGrazeParams(int crop, const TCropGrazeParams& value) {
     if (IsRotationCropNo(crop)) FCropGrazeParams[crop] = value;
@@ -268,7 +271,24 @@ class TEvsim final : public TEvclass {
   float RainDeficit_Irrig(int pdk) const { return FRainDeficit_Irrig[pdk]; }
   int ReleaseDays(int pdk) const { return FReleaseDays[pdk]; }
   int MP_CurrentGrazePdk() const { return FMP_CurrentGrazePdk; }
+  int MP_DaysOnPdk() const { return FMP_DaysOnPdk; }
+  int SP_RG_DaysOnPdk() const { return FSP_RG_DaysOnPdk; }
+  int Days_DeStock(int pdk) const { return FDays_DeStock[pdk]; }
+  bool AllocateToCut(int pdk) const { return FAllocateToCut[pdk]; }
+  int CutAllocateDays(int pdk) const { return FCutAllocateDays[pdk]; }
+  // The implemented paddocks by pasture mass, heaviest first (those allocated to cut last),
+  // positions 1..NoPaddocks.
+  int pdk_order(int k) const { return Fpdk_order[k]; }
+  // The rotation's crops (1, 2) on the crop paddock: growing, grazed, days since sowing.
+  bool crop_growing(int crop) const { return Fcrop_growing[FCropGrazePdk][crop]; }
+  bool crop_grazing(int crop) const { return Fcrop_grazing[FCropGrazePdk][crop]; }
+  int crop_days_since_sowing(int crop) const { return Fcrop_days_since_sowing[crop]; }
+  // The paddock that takes the rotation's animals off pasture: the holding paddock when it is
+  // part of the farm, else the first paddock that is.
+  int HoldingPaddock() const;
   int an_no_tot() const { return Fan_no_tot; }
+  // The farm's carbon and nitrogen books on the side of its stock (today's and this year's).
+  const TFarmBooks& FarmBooks() const { return FFarmBooks; }
   // Whether a fire burnt the farm today.
   bool FireToday() const { return FFireToday; }
   // The simulated animal category: the core type of stock group 1.
@@ -293,6 +313,62 @@ class TEvsim final : public TEvclass {
   // Management step and stock calendar.
   void RunSinglePaddockCut();
   void RunSinglePaddockCrop();
+
+  // Stock groups on paddocks (EvSimStockGroups.cpp).
+  // Whether the day's management runs slot id: a simulated slot, only slot 1 when the
+  // single-paddock grazing rules manage one mob of their own.
+  bool GroupOnFarm(int cat, int id) const;
+  bool SingleMob() const;
+  TElArrayD LivestockHolding() const;
+  void SetAnimalPastureInputs(TEvanimal& animal, const TEvPaddock& paddock) const;
+  // Share: the part of the animal's per-hectare figures (which stand for its SD head per ha)
+  // that this group puts on the paddock.
+  void GrazePaddock(int pdk, const TEvanimal& animal, float share);
+  void ReturnExcreta(int pdk, const TEvanimal& animal, int head, float share);
+  // A group's day once its pasture and stocking are set: milk for the young, intake and
+  // growth, the dam's milk cap, and the books.
+  void RunGroupDay(int cat, int id);
+  void CloseFarmBooks();
+
+  // Single-paddock grazing (EvSimSinglePaddockGraze.cpp); each rule returns whether the
+  // animals are on the paddock today.
+  void RunSinglePaddockGraze();
+  bool SetStockingRule(int total, float area);
+  bool VariableStockingRule(float area);
+  bool GrazeByWeightRule();
+  bool GrazeAtIntervalsRule();
+  bool GrazeByFeedAndDaysRule();
+  bool GrazeByDateRule();
+  // Today ends an interval of n days (counted from the run's first day) or of n months
+  // (on the last day of every n-th month of the run).
+  bool IntervalDay(int n, bool days) const;
+
+  // Multiple-paddock rotation (EvSimRotation.cpp).
+  void RunMultiplePaddocks();
+  void RankPaddocks();
+  void MoveFixedTime();
+  void MoveByPastureMass();
+  void MoveByLeafStage();
+  // Moves on from the grazed paddock by pasture mass; eligible: the heaviest paddock may be
+  // grazed; chase: follow the feed to it when nothing else may be.
+  void MoveOnByMass(bool eligible, bool chase);
+  void MoveHerdTo(int pdk);
+  bool CarriesCrop(int pdk) const;
+  bool OnPasture(int cat, int id) const;
+
+  // The crop paddock of the rotation (EvSimRotationCrop.cpp); returns whether a crop is grazed.
+  bool RunRotationCrops();
+  void SowRotationCrop(int crop, bool cutPasture);
+  void CompleteRotationCrop(int crop);
+  void EndRotationCropGrazing(int crop);
+
+  // Conservation cuts of the rotation (EvSimConservationCuts.cpp).
+  void RunConservationCuts(bool animalsOnGrazed);
+  void RunDatedCuts();
+  void CutForConservation(int pdk, float residual, bool return2litter);
+
+  // The subdivided paddock (EvSimCellGrazing.cpp).
+  void InitCellGrazing();
   void InitStockClass(int cat, int id);
   void StockCalendar();
 
@@ -382,6 +458,7 @@ class TEvsim final : public TEvclass {
   int FSHP_pdk_return = 0;
   int Fan_no_tot = 0;
   bool FFireToday = false;
+  TFarmBooks FFarmBooks;
 };
 
 }  // namespace veldra

@@ -428,15 +428,15 @@ void TEvanimal::ReduceIntakeCapacity(float x) {
 // ---------------------------------------------------------------------------------------------
 // The day's feeding
 
+const TFeedMan_an& TEvanimal::TodaysFeedPlan() const {
+  if (!FMature) return FFeedMan_Growing;
+  if (FLact) return FFeedMan_Lact;
+  if (FPreg) return FFeedMan_Preg;
+  return FFeedMan_Mature;
+}
+
 void TEvanimal::ChooseFeedPlan() {
-  if (!FMature)
-    FFeedMan_an = FFeedMan_Growing;
-  else if (FLact)
-    FFeedMan_an = FFeedMan_Lact;
-  else if (FPreg)
-    FFeedMan_an = FFeedMan_Preg;
-  else
-    FFeedMan_an = FFeedMan_Mature;
+  FFeedMan_an = TodaysFeedPlan();
 
   const TFeedMan_Wt_an& t = FFeedMan_wt;
   if (!FMature || FPreg || FLact || t.AlwaysAvailable) {

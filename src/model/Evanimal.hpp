@@ -238,6 +238,9 @@ class TEvanimal final : public TEvclass {
   float CalcMEtravel(float W) const;
   // Gompertz potential protein growth, kg/day.
   float Calc_dW_P_pot(float W_P) const;
+  // The body's C and N, kg (protein and fat; water carries neither, and a foetus is booked as
+  // it grows).
+  TElArrayS BodyNu() const;
 
   int AnimalType() const { return FAnimalType; }
   // 1 sheep, 2 cattle, 3 dairy.
@@ -285,6 +288,8 @@ class TEvanimal final : public TEvclass {
   const TFeedMan_Wt_an& FeedMan_wt() const { return FFeedMan_wt; }
   void SetFeedMan_wt(const TFeedMan_Wt_an& value) { FFeedMan_wt = value; }
   const TFeedMan_an& FeedMan_an() const { return FFeedMan_an; }
+  // The plan today's state calls for: growing, lactating, pregnant or other mature.
+  const TFeedMan_an& TodaysFeedPlan() const;
   // Supplements may be fed today (the weight and pasture thresholds give it memory).
   bool FeedSupplements() const { return FeedSupp; }
 
@@ -330,8 +335,6 @@ class TEvanimal final : public TEvclass {
   void BuildReferenceIntake(int days);
   // Completes a supplement's parts and returns its ME per kg C, with its methane coefficient.
   float SuppFeedValue(TAnimalSupp& supp, float& ECH4_coeff) const;
-  // The body's C and N, kg (protein and fat; water carries neither).
-  TElArrayS BodyNu() const;
   void ChooseFeedPlan();
   void CalcRequirements();
   float fn_WF_opt() const;
