@@ -354,6 +354,7 @@ void TEvsim::Init() {
   Freset_MPgraze = false;
   FWeanerImportedYr[cat] = false;
   InitAnimals(cat);
+  if (FManOption == 4) InitCellGrazingAnimal();
   FUreaDays.fill(0);
   FUreaApp.fill(0.0f);
   ReSetPdkVars_IC();

@@ -367,8 +367,10 @@ class TEvsim final : public TEvclass {
   void RunDatedCuts();
   void CutForConservation(int pdk, float residual, bool return2litter);
 
-  // The subdivided paddock (EvSimCellGrazing.cpp).
+  // The subdivided paddock (EvSimCellGrazing.cpp): its cells before the paddocks' Init, its
+  // animal after the animals' Init.
   void InitCellGrazing();
+  void InitCellGrazingAnimal();
   void InitStockClass(int cat, int id);
   void StockCalendar();
 

@@ -28,8 +28,7 @@ void TEvsim::SetSHPparams(const TSHPparams& value) {
 }
 
 // Every cell is a copy of the single paddock with the cell's area on the flat; the paddocks
-// beyond the cells leave the farm. Animal 1 keeps its weight, grazes to the residual and is
-// not yet stocked.
+// beyond the cells leave the farm.
 void TEvsim::InitCellGrazing() {
   SetSHPparams(FSHPparams);
   const TSHPparams& s = FSHPparams;
@@ -44,11 +43,15 @@ void TEvsim::InitCellGrazing() {
     FPaddocks[pdk]->SetParams(p);
   }
   FNoPaddocks = s.SHP_no_cells;
+  FSHP_pdk_return = 0;
+}
+
+// Animal 1 keeps its weight, grazes to the residual and is not yet stocked.
+void TEvsim::InitCellGrazingAnimal() {
   TEvanimal& a = *FAnimals[1];
   a.SetIncludeGrowth(false);
-  a.SetWPasResidual(s.SHP_Wresidual * 1e4f);
+  a.SetWPasResidual(FSHPparams.SHP_Wresidual * 1e4f);
   a.SetSD(0.0f);
-  FSHP_pdk_return = 0;
 }
 
 }  // namespace veldra
