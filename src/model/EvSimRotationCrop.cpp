@@ -54,6 +54,7 @@ bool TEvsim::RunRotationCrops() {
     SowRotationCrop(2, true);
   }
 
+  bool firstDone = false;
   for (int c = 1; c <= 2; ++c) {
     if (!growing[c]) continue;
     const TCropGrazeParams& cp = FCropGrazeParams[c];
@@ -85,8 +86,9 @@ bool TEvsim::RunRotationCrops() {
     // A crop grazed off releases the rotation as its grazing ends.
     Freset_MPgraze = Freset_MPgraze || FMP_CurrentGrazePdk == D;
     CompleteRotationCrop(c);
-    if (c == 1 && second.ImplementGrazeCrop) SowRotationCrop(2, false);
+    firstDone = firstDone || c == 1;
   }
+  if (firstDone && second.ImplementGrazeCrop) SowRotationCrop(2, false);
 
   const int grazed = grazing[1] ? 1 : grazing[2] ? 2 : 0;
   if (grazed == 0) {
