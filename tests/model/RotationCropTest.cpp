@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "FarmBooksWatch.hpp"
 #include "WholeFarmKit.hpp"
 #include "climate/SiloFile.hpp"
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "FarmBooksWatch.hpp"
 #include "TestClimate.hpp"
 #include "WholeFarmKit.hpp"
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FarmBooksWatch.hpp"
 #include "WholeFarmKit.hpp"
 #include "climate/SiloFile.hpp"
 
@@ -81,8 +82,9 @@ std::string When(const Day& d) {
 // morning's pasture, when that was lower already): at most the day's intake lower when the rule
 // only decides who comes on (allowIntake), not at all when the herd grazes to a residual. The
 // day's litter is the only other loss. Both states must occur.
-void CheckDays(const std::vector<Day>& days, const std::function<bool(const Day& before, const Day& today)>& rule,
-               float guard, bool allowIntake) {
+void CheckDays(const std::vector<Day>& days,
+               const std::function<bool(const Day& before, const Day& today)>& rule, float guard,
+               bool allowIntake) {
   int on = 0, off = 0;
   for (size_t k = 1; k < days.size(); ++k) {
     const Day& d = days[k];
