@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "climate/NumberText.hpp"
 #include "messages/Messages.hpp"
 #include "model/EvDates.hpp"
 
@@ -42,25 +43,6 @@ std::string_view FirstWord(std::string_view s) {
   return s.substr(0, n);
 }
 
-// A decimal number written with "." or, as older builds wrote it in some locales, with ",".
-// Read in double precision so that unit conversions (hPa to Pa, MJ to J) are made before the
-// value is rounded to single precision: "20.3" hPa gives 2030 Pa, not 2029.9999.
-bool ParseNumber(std::string_view s, double& value) {
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  std::array<char, 64> buf{};
-  if (s.empty() || s.size() >= buf.size()) return false;
-  const bool hasPoint = s.find('.') != std::string_view::npos;
-  for (std::size_t i = 0; i < s.size(); ++i) buf[i] = (s[i] == ',' && !hasPoint) ? '.' : s[i];
-  const char* end = buf.data() + s.size();
-  double v = 0.0;
-  const auto [ptr, ec] = std::from_chars(buf.data(), end, v);
-  // No weather value comes near 1e12; the bound keeps every converted value finite in single
-  // precision.
-  if (ec != std::errc() || ptr != end || !std::isfinite(v) || std::fabs(v) > 1e12) return false;
-  value = v;
-  return true;
-}
-
 bool ParseInt(std::string_view s, int& value) {
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
@@ -82,7 +64,7 @@ bool ParseLatitude(std::string_view line, float& lat) {
   }
   const std::string_view text = FirstWord(Trim(line.substr(dash == 0 ? 0 : dash - 1)));
   double value = 0.0;
-  if (!ParseNumber(text, value) || value < -90.0 || value > 0.0) return false;
+  if (!ParseDecimal(text, value) || value < -90.0 || value > 0.0) return false;
   lat = static_cast<float>(value);
   return true;
 }
@@ -109,7 +91,9 @@ long DateCode(std::string_view line) {
   return code;
 }
 
-// Fields 4, 6, 8, 12 and 14 of a data line (fields are separated by runs of blanks).
+// Fields 4, 6, 8, 12 and 14 of a data line (fields are separated by runs of blanks). Values are
+// read in double precision so that unit conversions (hPa to Pa, MJ to J) are made before the value
+// is rounded to single precision: "20.3" hPa gives 2030 Pa, not 2029.9999.
 bool ParseDay(std::string_view line, TSiloDay& day) {
   std::array<std::string_view, 15> field{};  // 1-based
   int n = 0;
@@ -120,8 +104,8 @@ bool ParseDay(std::string_view line, TSiloDay& day) {
   }
   if (n < 14) return false;
   double tmx = 0.0, tmn = 0.0, rain = 0.0, radiation = 0.0, vapourPressure = 0.0;
-  if (!ParseNumber(field[4], tmx) || !ParseNumber(field[6], tmn) || !ParseNumber(field[8], rain) ||
-      !ParseNumber(field[12], radiation) || !ParseNumber(field[14], vapourPressure))
+  if (!ParseDecimal(field[4], tmx) || !ParseDecimal(field[6], tmn) || !ParseDecimal(field[8], rain) ||
+      !ParseDecimal(field[12], radiation) || !ParseDecimal(field[14], vapourPressure))
     return false;
   day.Tmx = static_cast<float>(tmx);
   day.Tmn = static_cast<float>(tmn);

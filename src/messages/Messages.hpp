@@ -36,4 +36,48 @@ inline constexpr std::string_view kRecordCutFull = "The climate record holds at 
 inline constexpr std::string_view kRecordCutAfter2099 = "Dates after 2099 are ignored: data from ";
 inline constexpr std::string_view kRecordCutTail = " on were not read.";
 
+// ---- Workbooks (reading .xlsx files)
+
+// Why a workbook or a range of it could not be read; the part, sheet or range at fault follows.
+inline constexpr std::string_view kWorkbookCannotOpen = "The file cannot be opened.";
+inline constexpr std::string_view kWorkbookNotAWorkbook = "The file is not an Excel workbook (.xlsx).";
+inline constexpr std::string_view kWorkbookOldFormat =
+    "The file is an older Excel workbook (.xls) or is protected with a password: save it from the "
+    "spreadsheet program as an Excel workbook (.xlsx) without a password.";
+inline constexpr std::string_view kWorkbookDamaged = "The workbook is damaged and cannot be read:";
+inline constexpr std::string_view kWorkbookTooLarge = "The workbook holds more than can be read at once:";
+inline constexpr std::string_view kWorkbookBadRange = "The cell range is not valid:";
+// A workbook the program should open could not be opened; the file name follows.
+inline constexpr std::string_view kUnableToOpen = "Unable to open: ";
+
+// ---- Excel climate files
+
+// No worksheet of the mapped name (result 2); the name follows, then the hint on its own line.
+inline constexpr std::string_view kCantFindWorksheet = "Can't find Worksheet:  ";
+inline constexpr std::string_view kCantFindWorksheetHint =
+    "Make sure that the file has been opened from this program and that the Worksheet is specified "
+    "correctly";
+// Shown after the hint: the worksheets the workbook does have, separated by ", ".
+inline constexpr std::string_view kWorkbookSheetsAre = "The workbook's worksheets are: ";
+// No run of dates found (result 3): the three paragraphs of the message.
+inline constexpr std::string_view kExcelClimateProblem = "There is a problem with the Excel climate file.";
+inline constexpr std::string_view kExcelClimateTenYears =
+    "It must have at least 10 years of continuous data.";
+inline constexpr std::string_view kExcelClimateBefore1901 = "Dates prior to 1901 are ignored.";
+
+// What was wrong, shown after kExcelClimateProblem with the cell at fault.
+inline constexpr std::string_view kExcelNoStartDate =
+    "no date in 1901 or later in rows 1 to 1000 of the date column";
+inline constexpr std::string_view kExcelTooFewDates = "the dates must cover at least two days";
+inline constexpr std::string_view kExcelDateSequence =
+    "the date does not follow the date above it by one day (missing, repeated or out of order)";
+inline constexpr std::string_view kExcelBadColumn = "a column of the mapping is not between A and ZZ";
+inline constexpr std::string_view kExcelEmptyValue = "the cell is empty";
+inline constexpr std::string_view kExcelNotANumber = "the cell does not hold a number";
+inline constexpr std::string_view kExcelUnreadable = "the worksheet could not be read";
+
+// An Excel worksheet is read for at most 150 years from its first date.
+inline constexpr std::string_view kRecordCut150Years =
+    "The climate record holds at most 150 years: data from ";
+
 }  // namespace veldra::msg
