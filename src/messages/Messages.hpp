@@ -80,4 +80,18 @@ inline constexpr std::string_view kExcelUnreadable = "the worksheet could not be
 inline constexpr std::string_view kRecordCut150Years =
     "The climate record holds at most 150 years: data from ";
 
+// ---- Command line
+
+// "--columns" of "veldra climate FILE.xlsx"; the item at fault follows.
+inline constexpr std::string_view kCliColumnsNotKeyEqualsColumn =
+    "--columns takes KEY=COLUMN items separated by commas (keys date, rain, tmin, tmax, radiation, vp, "
+    "wind, co2; columns A to ZZ): ";
+inline constexpr std::string_view kCliColumnsUnknownKey =
+    "--columns: the key is not one of date, rain, tmin, tmax, radiation, vp, wind, co2: ";
+inline constexpr std::string_view kCliColumnsRepeated = "--columns: the key is given twice: ";
+inline constexpr std::string_view kCliColumnsBadColumn = "--columns: the column is not one of A to ZZ: ";
+// Options of Excel climate files given for a SILO file; the option follows.
+inline constexpr std::string_view kCliExcelOnlyOption =
+    "A SILO file carries its own site and columns; this option is for Excel workbooks only: ";
+
 }  // namespace veldra::msg

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kDalby = std::string(VELDRA_DATA_DIR) + "/climate/dalby_1984-2000_silo.txt";
+const std::string kDalbyWorkbook = std::string(VELDRA_DATA_DIR) + "/climate/dalby_1984-2000.xlsx";
 
 struct Output {
   int code = -1;
@@ -120,6 +122,101 @@ TEST_F(Cli, SummarisesASiloFile) {
   EXPECT_EQ(Field(o.out, "95th percentile"), "848");
   EXPECT_EQ(Field(o.out, "maximum"), "1043");
   EXPECT_EQ(o.out.find("were not read"), std::string::npos);
+}
+
+// The lines of a summary that do not name the files read or written.
+std::string WithoutFileNames(const std::string& out) {
+  std::istringstream in(out);
+  std::string kept, line;
+  while (std::getline(in, line))
+    if (line.rfind("Climate file:", 0) != 0 && line.rfind("Worksheet:", 0) != 0 &&
+        line.rfind("Daily series:", 0) != 0)
+      kept += line + "\n";
+  return kept;
+}
+
+// One column of a daily CSV file, by its header.
+std::vector<std::string> CsvColumn(const std::string& csv, const std::string& name) {
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);
+  std::vector<std::string> header;
+  std::istringstream h(line);
+  for (std::string cell; std::getline(h, cell, ',');) header.push_back(cell);
+  const auto at = static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  std::vector<std::string> column;
+  while (std::getline(in, line)) {
+    std::istringstream row(line);
+    std::string cell;
+    for (std::size_t i = 0; i <= at && std::getline(row, cell, ','); ++i) {
+    }
+    column.push_back(cell);
+  }
+  return column;
+}
+
+TEST_F(Cli, SummarisesTheDalbyWorkbookAsItsSiloTwin) {
+  const Output silo = Run("climate " + Quote(kDalby) + " --daily " + Quote(Path("silo.csv")));
+  const Output excel = Run("climate " + Quote(kDalbyWorkbook) + " --lat -27.18 --elevation 344 --daily " +
+                           Quote(Path("excel.csv")));
+  ASSERT_EQ(silo.code, 0) << silo.err;
+  ASSERT_EQ(excel.code, 0) << excel.err;
+  EXPECT_EQ(excel.err, "");
+  EXPECT_EQ(Field(excel.out, "Worksheet:"), "Site");
+  EXPECT_EQ(WithoutFileNames(excel.out), WithoutFileNames(silo.out));
+  EXPECT_EQ(Slurp(Path("excel.csv")), Slurp(Path("silo.csv")));
+}
+
+TEST_F(Cli, ExcelColumnsUnitsAndWindFollowTheOptions) {
+  const Output plain = Run("climate " + Quote(kDalbyWorkbook) + " --daily " + Quote(Path("plain.csv")));
+  const Output mapped =
+      Run("climate " + Quote(kDalbyWorkbook) +
+          " --columns RAIN=c,tmin=B --kpa --wind-from-sheet --co2 500 --daily " + Quote(Path("mapped.csv")));
+  ASSERT_EQ(plain.code, 0) << plain.err;
+  ASSERT_EQ(mapped.code, 0) << mapped.err;
+  const std::string a = Slurp(Path("plain.csv")), b = Slurp(Path("mapped.csv"));
+  EXPECT_EQ(CsvColumn(b, "Rain"), CsvColumn(a, "Tmn"));
+  EXPECT_EQ(CsvColumn(b, "Tmn"), CsvColumn(a, "Rain"));
+  const auto vpA = CsvColumn(a, "VP"), vpB = CsvColumn(b, "VP");
+  ASSERT_EQ(vpA.size(), 6210u);
+  ASSERT_EQ(vpB.size(), 6210u);
+  EXPECT_EQ(vpA.front(), "2030");             // 20.3 hPa
+  EXPECT_EQ(vpB.front(), "20300");            // 20.3 kPa
+  EXPECT_EQ(CsvColumn(b, "WS").back(), "2");  // the sheet's column, which holds 2.0
+  EXPECT_EQ(CsvColumn(b, "CO2").back(), "500");
+}
+
+TEST_F(Cli, ExcelClimateProblemsGiveTheirMessages) {
+  const std::string wb = Quote(kDalbyWorkbook);
+  const std::string junk = Path("junk.xlsx");
+  std::ofstream(junk) << "Date,Rain\n";
+  struct Case {
+    std::string args;
+    std::vector<std::string> says;
+  };
+  const std::vector<Case> cases = {
+      {"climate " + wb + " --sheet Weather",
+       {"Can't find Worksheet:  Weather\n", std::string(msg::kCantFindWorksheetHint),
+        "worksheets are: Site"}},
+      {"climate " + wb + " --columns date=B",
+       {std::string(msg::kExcelClimateProblem), std::string(msg::kExcelClimateTenYears),
+        std::string(msg::kExcelClimateBefore1901)}},
+      {"climate " + wb + " --columns vp=A",
+       {std::string(msg::kExcelClimateProblem), "A2: the cell does not hold a number"}},
+      {"climate " + Quote(junk), {"Unable to open: " + junk, std::string(msg::kWorkbookNotAWorkbook)}},
+      {"climate " + Quote(kDalby) + " --sheet Site", {std::string(msg::kCliExcelOnlyOption) + "--sheet"}},
+      {"climate " + wb + " --columns rain", {std::string(msg::kCliColumnsNotKeyEqualsColumn)}},
+      {"climate " + wb + " --columns rain=B,rain=C", {std::string(msg::kCliColumnsRepeated)}},
+      {"climate " + wb + " --wind-from-sheet --wind 3", {"excludes"}},
+      {"climate " + wb + " --kpa --hpa", {"excludes"}},
+  };
+  for (const Case& c : cases) {
+    const Output o = Run(c.args);
+    EXPECT_EQ(o.code, 2) << c.args;
+    EXPECT_EQ(o.out, "") << c.args;
+    for (const std::string& text : c.says)
+      EXPECT_NE(o.err.find(text), std::string::npos) << c.args << "\n" << o.err;
+  }
 }
 
 TEST_F(Cli, WritesTheDailySeriesWithTheSiteOptions) {
