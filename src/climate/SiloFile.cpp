@@ -6,7 +6,7 @@
 #include <fstream>
 #include <vector>
 
-#include "climate/NumberText.hpp"
+#include "climate/TextInput.hpp"
 #include "messages/Messages.hpp"
 #include "model/EvDates.hpp"
 
@@ -14,9 +14,6 @@ namespace veldra {
 
 namespace {
 
-// SILO lines are about 110 characters; anything far longer is not a SILO file, and the cap
-// keeps a file of junk without line breaks from being held in memory.
-constexpr std::size_t kMaxLineLength = 65536;
 constexpr long kBeforeFirstDate = 19010100;  // data lines are dated after this YYYYMMDD
 constexpr int kLatitudeLine = 14;
 constexpr int kElevationLine = 15;
@@ -29,12 +26,6 @@ struct TSiloDay {
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 // The text up to the first blank.
 std::string_view FirstWord(std::string_view s) {
@@ -62,7 +53,7 @@ bool ParseLatitude(std::string_view line, float& lat) {
     while (p < line.size() && IsBlank(line[p])) ++p;
     if (p != dash) return false;
   }
-  const std::string_view text = FirstWord(Trim(line.substr(dash == 0 ? 0 : dash - 1)));
+  const std::string_view text = FirstWord(TrimBlanks(line.substr(dash == 0 ? 0 : dash - 1)));
   double value = 0.0;
   if (!ParseDecimal(text, value) || value < -90.0 || value > 0.0) return false;
   lat = static_cast<float>(value);
@@ -73,10 +64,10 @@ bool ParseLatitude(std::string_view line, float& lat) {
 bool ParseElevation(std::string_view line, int& elevation) {
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return false;
-  const std::string_view rest = Trim(line.substr(colon + 1));
+  const std::string_view rest = TrimBlanks(line.substr(colon + 1));
   const std::size_t m = rest.find('m');
   if (m == std::string_view::npos) return false;
-  return ParseInt(Trim(rest.substr(0, m)), elevation) && elevation >= kMinElevation &&
+  return ParseInt(TrimBlanks(rest.substr(0, m)), elevation) && elevation >= kMinElevation &&
          elevation <= kMaxElevation;
 }
 
@@ -97,10 +88,10 @@ long DateCode(std::string_view line) {
 bool ParseDay(std::string_view line, TSiloDay& day) {
   std::array<std::string_view, 15> field{};  // 1-based
   int n = 0;
-  std::string_view rest = Trim(line);
+  std::string_view rest = TrimBlanks(line);
   while (!rest.empty() && n < 14) {
     field[++n] = FirstWord(rest);
-    rest = Trim(rest.substr(field[n].size()));
+    rest = TrimBlanks(rest.substr(field[n].size()));
   }
   if (n < 14) return false;
   double tmx = 0.0, tmn = 0.0, rain = 0.0, radiation = 0.0, vapourPressure = 0.0;
@@ -115,26 +106,7 @@ bool ParseDay(std::string_view line, TSiloDay& day) {
   return true;
 }
 
-enum class TLineRead { Line, End, TooLong };
-
-// One line without its line break ("\n" or "\r\n").
-TLineRead ReadLine(std::streambuf& sb, std::string& line) {
-  using traits = std::streambuf::traits_type;
-  line.clear();
-  bool any = false;
-  for (;;) {
-    const traits::int_type c = sb.sbumpc();
-    if (traits::eq_int_type(c, traits::eof())) return any ? TLineRead::Line : TLineRead::End;
-    any = true;
-    if (traits::to_char_type(c) == '\n') break;
-    if (line.size() >= kMaxLineLength) return TLineRead::TooLong;
-    line.push_back(traits::to_char_type(c));
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return TLineRead::Line;
-}
-
-bool IsBlankLine(std::string_view line) { return Trim(line).empty(); }
+bool IsBlankLine(std::string_view line) { return TrimBlanks(line).empty(); }
 
 // The whole file, checked and converted, before anything reaches the record.
 struct TSiloContent {
@@ -160,7 +132,7 @@ bool Parse(std::istream& in, TSiloContent& content, TSiloReadInfo& info) {
   bool inData = false;
   int blankLine = 0;  // first blank line seen inside the data; only trailing ones are allowed
   for (;;) {
-    const TLineRead read = ReadLine(*sb, line);
+    const TLineRead read = ReadTextLine(*sb, line);
     if (read == TLineRead::End) break;
     ++lineNo;
     if (read == TLineRead::TooLong) return Fail(info, msg::kSiloLineTooLong, lineNo);

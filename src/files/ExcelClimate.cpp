@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "climate/NumberText.hpp"
+#include "climate/TextInput.hpp"
 #include "messages/Messages.hpp"
 #include "model/EvDates.hpp"
 
@@ -38,10 +38,7 @@ bool NumberOf(const TCell& cell, double& value) {
     return true;
   }
   if (cell.Kind != TCellKind::Text) return false;
-  std::string_view t = cell.Text;
-  while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-  return ParseDecimal(t, value);
+  return ParseDecimal(TrimBlanks(cell.Text), value);
 }
 
 class TExcelClimateReader {
