@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/ClimateSummary.hpp"
 #include "cli/DailyCsv.hpp"
 #include "cli/ExcelMapping.hpp"
 #include "cli/ExitCodes.hpp"
@@ -19,62 +20,6 @@
 namespace veldra::cli {
 
 namespace {
-
-// The shortest text that reads back as the same value, with "." whatever the locale.
-std::string Number(float v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
-
-std::string DateText(TDateTime date) {
-  const TDecodedDate d = DecodeDate(date);
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
-  return buf;
-}
-
-// sheet is the worksheet read from a workbook, empty for a SILO file.
-void PrintSummary(std::ostream& out, const std::string& file, std::string_view sheet, const TClimate& climate,
-                  std::string_view cut, TDateTime cutFrom) {
-  const TClimateDates& dates = climate.Dates();
-  out << "Climate file: " << file << "\n";
-  if (!sheet.empty()) out << "Worksheet: " << sheet << "\n";
-  out << "Site: latitude " << Number(climate.Params().lat) << ", elevation "
-      << Number(climate.Params().elevation) << " m\n";
-  out << "Dates: " << DateText(dates.dt_start) << " to " << DateText(dates.dt_end) << " (" << climate.NoDays()
-      << " days)\n";
-  if (!cut.empty()) out << cut << DateText(cutFrom) << msg::kRecordCutTail << "\n";
-  if (dates.yr_end >= dates.yr_start)
-    out << "Complete years: " << dates.yr_start << " to " << dates.yr_end << " ("
-        << dates.yr_end - dates.yr_start + 1 << ")\n";
-  else
-    out << "Complete years: none\n";
-
-  const TClimateSummary& s = climate.Summary();
-  if (!s.GoodSummary) {
-    out << "Summary: not available (it needs 10 complete calendar years)\n";
-    return;
-  }
-  out << "Summary: good\n";
-  out << "Annual rain (mm):\n";
-  static constexpr const char* kStats[] = {"",
-                                           "mean",
-                                           "minimum",
-                                           "5th percentile",
-                                           "10th percentile",
-                                           "25th percentile",
-                                           "50th percentile",
-                                           "75th percentile",
-                                           "90th percentile",
-                                           "95th percentile",
-                                           "maximum"};
-  for (int k = 1; k <= 10; ++k) {
-    std::string label = kStats[k];
-    label.resize(17, ' ');
-    out << "  " << label << Number(s.yrRainStats[k]) << "\n";
-  }
-}
 
 // Excel workbooks are named as the spreadsheet names them: .xlsx, .xlsm, .xls and the like.
 bool IsWorkbookName(const std::string& file) {
@@ -104,7 +49,9 @@ std::string Joined(const std::vector<std::string>& names) {
 }  // namespace
 
 ClimateCommand::ClimateCommand(CLI::App& app)
-    : FApp(app.add_subcommand("climate", "Load a SILO daily climate file and summarise it")), FSynth(*FApp) {
+    : FApp(app.add_subcommand("climate", "Load a SILO daily climate file and summarise it")),
+      FSynth(*FApp),
+      FConvert(*FApp) {
   FApp->add_option("FILE", FFile,
                    "Climate file: SILO text (\"Standard including FAO56\" layout) or Excel workbook (.xlsx)");
   FApp->add_option("--daily", FDaily, "Also write the daily series to this CSV file");
@@ -144,6 +91,13 @@ ClimateCommand::ClimateCommand(CLI::App& app)
 }
 
 int ClimateCommand::Run() const {
+  if (FConvert.Chosen()) {
+    if (!FFile.empty()) {
+      std::cerr << "climate convert takes its file after the word convert: " << FFile << "\n";
+      return kExitBadInput;
+    }
+    return FConvert.Run();
+  }
   if (FSynth.Chosen()) {
     if (!FFile.empty()) {
       std::cerr << "climate synth takes no climate file: " << FFile << "\n";
@@ -194,10 +148,7 @@ int ClimateCommand::RunSummary() const {
     std::cerr << info.Fault << "\n";
     return kExitBadInput;
   }
-  const std::string_view cut = info.Cut == TSiloCut::None         ? std::string_view()
-                               : info.Cut == TSiloCut::RecordFull ? msg::kRecordCutFull
-                                                                  : msg::kRecordCutAfter2099;
-  return Report(*climate, {}, cut, info.CutFrom);
+  return Report(*climate, {}, SiloCutText(info.Cut), info.CutFrom);
 }
 
 int ClimateCommand::RunExcelSummary() const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/ConvertCommand.hpp"
 #include "cli/SynthCommand.hpp"
 #include "climate/Climate.hpp"
 
@@ -28,6 +29,7 @@ class ClimateCommand {
 
   CLI::App* FApp;
   SynthCommand FSynth;
+  ConvertCommand FConvert;
   std::string FFile;
   std::string FDaily;
   // Site parameters a SILO file does not carry; unset ones keep the record's defaults.

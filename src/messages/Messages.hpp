@@ -94,4 +94,38 @@ inline constexpr std::string_view kCliColumnsBadColumn = "--columns: the column 
 inline constexpr std::string_view kCliExcelOnlyOption =
     "A SILO file carries its own site and columns; this option is for Excel workbooks only: ";
 
+// ---- Daily weather text files (.met and CSV), converted to the SILO layout
+
+// What was wrong with the file; the line number comes before, the item at fault after.
+inline constexpr std::string_view kWeatherTextCannotOpen = "the file cannot be opened";
+inline constexpr std::string_view kWeatherTextLineTooLong = "the line is too long";
+inline constexpr std::string_view kMetNoHeader =
+    "no line naming the columns (year day radn maxt mint rain, and vp when there is one)";
+inline constexpr std::string_view kCsvNoHeader = "no first line naming the columns";
+inline constexpr std::string_view kWeatherTextMissingColumn = "no column for ";
+inline constexpr std::string_view kWeatherTextRepeatedColumn = "two columns for ";
+inline constexpr std::string_view kWeatherTextBadUnit = "the unit is not one this program reads: ";
+inline constexpr std::string_view kWeatherTextBadSite = "the value is not a number in its range: ";
+inline constexpr std::string_view kWeatherTextBadDate = "not a calendar date: ";
+inline constexpr std::string_view kWeatherTextDateSequence =
+    "the date does not follow the previous line's date by one day (missing, repeated or out of order)";
+inline constexpr std::string_view kWeatherTextBadValue = "a value is missing or is not a number: ";
+inline constexpr std::string_view kWeatherTextNoData = "no data lines";
+inline constexpr std::string_view kWeatherTextTooManyDays = "more than 100,000 days";
+
+// "veldra climate convert": the outcome.
+inline constexpr std::string_view kConvertProblem = "There is a problem with the daily weather file";
+inline constexpr std::string_view kConvertNoLatitude =
+    "The file gives no latitude of the site: give it with --lat.";
+inline constexpr std::string_view kConvertNorthern =
+    "Climate files are read for sites in the southern hemisphere only (latitude 0 to -90); the latitude is ";
+inline constexpr std::string_view kConvertUnreadable =
+    "The converted file would not read as a climate file, so it was not written:";
+inline constexpr std::string_view kConvertNotWritten = "The converted file was not written: ";
+inline constexpr std::string_view kConvertVPFromTmin =
+    "Vapour pressure: the file has none; the saturation vapour pressure at the minimum temperature is "
+    "written (the dew point taken as the minimum temperature).";
+inline constexpr std::string_view kConvertElevationAssumed =
+    "Elevation: the file has none; 0 m is written (--elevation sets it).";
+
 }  // namespace veldra::msg
