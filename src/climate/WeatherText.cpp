@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <utility>
 
 #include "climate/Fao56.hpp"
 #include "climate/TextInput.hpp"
@@ -129,7 +130,10 @@ bool MapColumns(const std::vector<std::string_view>& names, const std::vector<st
     }
   }
   // "day" is the day of the month beside a month, else the day of the year.
-  if (columns.At[rMonth] < 0) std::swap(columns.At[rDay], columns.At[rDayOfYear]);
+  if (columns.At[rMonth] < 0 && columns.At[rDay] >= 0) {
+    if (columns.At[rDayOfYear] >= 0) return Fail(fault, line, msg::kWeatherTextRepeatedColumn, "day");
+    columns.At[rDayOfYear] = std::exchange(columns.At[rDay], -1);
+  }
   const bool dated = columns.At[rDate] >= 0 || (columns.At[rYear] >= 0 && columns.At[rDayOfYear] >= 0) ||
                      (columns.At[rYear] >= 0 && columns.At[rMonth] >= 0 && columns.At[rDay] >= 0);
   if (!dated) return Fail(fault, line, msg::kWeatherTextMissingColumn, "date (or year and day)");

@@ -219,6 +219,58 @@ TEST_F(Cli, ExcelClimateProblemsGiveTheirMessages) {
   }
 }
 
+TEST_F(Cli, ConvertsAMetFileToOneItReadsAndSaysWhatItAssumed) {
+  const std::string met = Path("site.met"), out = Path("site.txt");
+  std::ofstream(met) << "[weather.met.weather]\nlatitude = -35.5 (DECIMAL DEGREES)\n"
+                        "year day radn maxt mint rain\n() () (MJ/m^2) (oC) (oC) (mm)\n"
+                        "2001 60 15 20 10 0\n2001 61 16 21 11 2.25\n2001 62 17 22 12 0\n";
+  const Output o = Run("climate convert " + Quote(met) + " --out " + Quote(out));
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_NE(o.out.find(msg::kConvertVPFromTmin), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find(msg::kConvertElevationAssumed), std::string::npos) << o.out;
+  EXPECT_EQ(Field(o.out, "Climate file:"), out);
+  EXPECT_EQ(Field(o.out, "Dates:"), "2001-03-01 to 2001-03-03 (3 days)");
+  const Output again = Run("climate " + Quote(out) + " --daily " + Quote(Path("d.csv")));
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(Field(again.out, "Site:"), "latitude -35.5, elevation 0 m");
+  EXPECT_EQ(CsvColumn(Slurp(Path("d.csv")), "Rain"), (std::vector<std::string>{"0", "2.25", "0"}));
+}
+
+TEST_F(Cli, AConversionThatFailsWritesNothing) {
+  const std::string csv = Path("w.csv"), out = Path("out.txt");
+  std::ofstream(csv) << "date,rain,tmin,tmax,radn\n2001-03-01,0,1,2,3\n2001-03-02,0,1,2,3\n";
+  const std::string bad = Path("bad.csv");
+  std::ofstream(bad) << "date,rain,tmin,tmax,radn\n2001-03-01,0,1,2,3\n2001-03-05,0,1,2,3\n";
+  const std::string old = Path("old.csv");
+  std::ofstream(old) << "date,rain,tmin,tmax,radn\n1880-03-01,0,1,2,3\n1880-03-02,0,1,2,3\n";
+  const std::string noExtension = Path("weather");
+  std::ofstream(noExtension) << "date,rain,tmin,tmax,radn\n";
+  const std::string to = " --out " + Quote(out);
+  struct Case {
+    std::string args, says;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"climate convert " + Quote(csv) + to, std::string(msg::kConvertNoLatitude)},
+           {"climate convert " + Quote(csv) + to + " --lat 10", std::string(msg::kConvertNorthern)},
+           {"climate convert " + Quote(bad) + to + " --lat -30",
+            "line 3: " + std::string(msg::kWeatherTextDateSequence)},
+           {"climate convert " + Quote(old) + to + " --lat -30", std::string(msg::kConvertUnreadable)},
+           {"climate convert " + Quote(noExtension) + to + " --lat -30", "--format"},
+           {"climate convert " + Quote(Path("missing.met")) + to, std::string(msg::kUnableToLocateFile)},
+           {"climate convert " + Quote(csv) + " --lat -30 --out /nonexistent-veldra-folder/x.txt",
+            std::string(msg::kConvertNotWritten)},
+       }) {
+    const Output o = Run(c.args);
+    EXPECT_EQ(o.code, 2) << c.args;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.args << "\n" << o.err;
+    EXPECT_FALSE(fs::exists(out)) << c.args;
+  }
+  EXPECT_EQ(Run("climate convert " + Quote(noExtension) + to + " --lat -30 --format csv").code,
+            2);  // no data
+  ASSERT_EQ(Run("climate convert " + Quote(csv) + to + " --lat -30 --elevation 120").code, 0);
+  EXPECT_TRUE(fs::exists(out));
+}
+
 TEST_F(Cli, WritesTheDailySeriesWithTheSiteOptions) {
   const std::string csv = Path("daily.csv");
   const Output o =
