@@ -62,9 +62,7 @@ class TExcelClimateReader {
     for (const TQuantity& q : quantities)
       if (!ValidColumn(q.Column)) return Fail(kExcelBadValue, msg::kExcelBadColumn);
 
-    if (const int result = FindDates(); result != kExcelLoaded) return result;
-    for (TQuantity& q : quantities)
-      if (const int result = ReadValues(q); result != kExcelLoaded) return result;
+    if (const int result = ReadDays(quantities); result != kExcelLoaded) return result;
 
     TClimateDates dates;
     dates.dt_start = FStart;
@@ -88,11 +86,8 @@ class TExcelClimateReader {
     return result;
   }
 
-  // Rows first..last of one column; false (with the result in result) when the sheet cannot be read.
-  bool ReadColumn(int column, int first, int last, TCellTable& cells, int& result) {
-    const std::string name = ColumnName(column);
-    const TWorkbookStatus status = FWorkbook.ReadRange(FParams.ClimateWS, name + std::to_string(first),
-                                                       name + std::to_string(last), cells);
+  // false, with the result, when the sheet cannot be read.
+  bool SheetRead(const TWorkbookStatus& status, int& result) {
     if (status.Ok()) return true;
     FInfo.Workbook = status;
     result = status.Fault == TWorkbookFault::NoSheet ? Fail(kExcelNoWorksheet, msg::kCantFindWorksheet)
@@ -100,60 +95,75 @@ class TExcelClimateReader {
     return false;
   }
 
-  // The first date in 1901 or later and the run of days below it.
-  int FindDates() {
-    const int column = FParams.col_dt;
+  static std::string CellOf(int column, int row) { return ColumnName(column) + std::to_string(row); }
+
+  // The first date in 1901 or later, then the run of days below it and every quantity's values
+  // beside them, read in one pass over the sheet.
+  int ReadDays(std::vector<TQuantity>& quantities) {
+    const int dateColumn = FParams.col_dt;
     TCellTable head;
     int result = kExcelLoaded;
-    if (!ReadColumn(column, 1, kStartSearchRows, head, result)) return result;
-    for (int row = 1; row <= head.Rows() && FStartRow == 0; ++row)
-      if (IsDateFrom1901(head.At(row, 1))) FStartRow = row;
-    if (FStartRow == 0) return Fail(kExcelNoDates, msg::kExcelNoStartDate);
-    FStart = Day(head.At(FStartRow, 1));
+    if (!SheetRead(FWorkbook.ReadRange(FParams.ClimateWS, CellOf(dateColumn, 1),
+                                       CellOf(dateColumn, kStartSearchRows), head),
+                   result))
+      return result;
+    int startRow = 0;
+    for (int row = 1; row <= head.Rows() && startRow == 0; ++row)
+      if (IsDateFrom1901(head.At(row, 1))) startRow = row;
+    if (startRow == 0) return Fail(kExcelNoDates, msg::kExcelNoStartDate);
+    const TDateTime start = Day(head.At(startRow, 1));
 
-    const TDateTime lastAllowed = std::min(ShiftYears(kMaxYears, FStart) - 1.0, EncodeDate(2099, 12, 31));
+    const int lastRow = std::min(startRow + kScanRows - 1, kSheetMaxRows);
+    // The first and last cell of each column, dates first; the requests refer to these texts.
+    std::vector<std::string> names{CellOf(dateColumn, startRow), CellOf(dateColumn, lastRow)};
+    for (const TQuantity& q : quantities) {
+      names.push_back(CellOf(q.Column, startRow));
+      names.push_back(CellOf(q.Column, lastRow));
+    }
     TCellTable dates;
-    const int lastRow = std::min(FStartRow + kScanRows - 1, kSheetMaxRows);
-    if (!ReadColumn(column, FStartRow, lastRow, dates, result)) return result;
+    std::vector<TCellTable> values(quantities.size());
+    std::vector<TWorkbook::TRangeRequest> requests{{names[0], names[1], &dates}};
+    for (std::size_t i = 0; i < quantities.size(); ++i)
+      requests.push_back({names[2 * i + 2], names[2 * i + 3], &values[i]});
+    if (!SheetRead(FWorkbook.ReadRanges(FParams.ClimateWS, requests), result)) return result;
+
+    const TDateTime lastAllowed = std::min(ShiftYears(kMaxYears, start) - 1.0, EncodeDate(2099, 12, 31));
     int n = 0;
     while (n < dates.Rows() && IsDateFrom1901(dates.At(n + 1, 1)) && Day(dates.At(n + 1, 1)) <= lastAllowed)
       ++n;
     // Every date must be the day after the one above it.
     for (int k = 0; k < n; ++k)
-      if (Day(dates.At(k + 1, 1)) != FStart + k)
-        return Fail(kExcelNoDates, msg::kExcelDateSequence, FStartRow + k, column);
-    if (n < 2) return Fail(kExcelNoDates, msg::kExcelTooFewDates, FStartRow, column);
+      if (Day(dates.At(k + 1, 1)) != start + k)
+        return Fail(kExcelNoDates, msg::kExcelDateSequence, startRow + k, dateColumn);
+    if (n < 2) return Fail(kExcelNoDates, msg::kExcelTooFewDates, startRow, dateColumn);
     // Days the run goes on with past the last allowed date are left out, and said so.
-    if (n < dates.Rows() && IsDateFrom1901(dates.At(n + 1, 1)) && Day(dates.At(n + 1, 1)) == FStart + n) {
+    if (n < dates.Rows() && IsDateFrom1901(dates.At(n + 1, 1)) && Day(dates.At(n + 1, 1)) == start + n) {
       FInfo.Cut =
           lastAllowed == EncodeDate(2099, 12, 31) ? msg::kRecordCutAfter2099 : msg::kRecordCut150Years;
-      FInfo.CutFrom = FStart + n;
+      FInfo.CutFrom = start + n;
     }
-    FDays = n;
-    return kExcelLoaded;
-  }
 
-  int ReadValues(TQuantity& q) {
-    TCellTable cells;
-    int result = kExcelLoaded;
-    if (!ReadColumn(q.Column, FStartRow, FStartRow + FDays - 1, cells, result)) return result;
-    q.Values.resize(static_cast<std::size_t>(FDays));
-    for (int j = 0; j < FDays; ++j) {
-      const TCell& cell = cells.At(j + 1, 1);
-      double v = 0.0;
-      if (cell.Kind == TCellKind::Empty)
-        return Fail(kExcelBadValue, msg::kExcelEmptyValue, FStartRow + j, q.Column);
-      if (!NumberOf(cell, v)) return Fail(kExcelBadValue, msg::kExcelNotANumber, FStartRow + j, q.Column);
-      // Converted in double before rounding to single precision: 20.3 hPa gives 2030 Pa.
-      q.Values[static_cast<std::size_t>(j)] = static_cast<float>(v * q.Factor);
+    for (std::size_t i = 0; i < quantities.size(); ++i) {
+      TQuantity& q = quantities[i];
+      q.Values.resize(static_cast<std::size_t>(n));
+      for (int j = 0; j < n; ++j) {
+        const TCell& cell = values[i].At(j + 1, 1);
+        double v = 0.0;
+        if (cell.Kind == TCellKind::Empty)
+          return Fail(kExcelBadValue, msg::kExcelEmptyValue, startRow + j, q.Column);
+        if (!NumberOf(cell, v)) return Fail(kExcelBadValue, msg::kExcelNotANumber, startRow + j, q.Column);
+        // Converted in double before rounding to single precision: 20.3 hPa gives 2030 Pa.
+        q.Values[static_cast<std::size_t>(j)] = static_cast<float>(v * q.Factor);
+      }
     }
+    FStart = start;
+    FDays = n;
     return kExcelLoaded;
   }
 
   const TWorkbook& FWorkbook;
   const TClimateFileParamsExcel& FParams;
   TExcelClimateReadInfo& FInfo;
-  int FStartRow = 0;
   TDateTime FStart = 0.0;
   int FDays = 0;
 };

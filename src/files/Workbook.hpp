@@ -9,6 +9,7 @@
 // use. Every part is read against a cap on its inflated size (TWorkbookLimits).
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,15 @@ class TWorkbook {
   // finds it). On failure table is left as it was.
   TWorkbookStatus ReadRange(std::string_view sheet, std::string_view firstCell, std::string_view lastCell,
                             TCellTable& table) const;
+
+  // One range of several read in one pass over the worksheet.
+  struct TRangeRequest {
+    std::string_view FirstCell, LastCell;
+    TCellTable* Table;
+  };
+  // Reads each range into its table as ReadRange would, in one pass over the sheet; the limits on
+  // cells and text hold for all of them together. On failure no table is changed.
+  TWorkbookStatus ReadRanges(std::string_view sheet, std::span<const TRangeRequest> ranges) const;
 
  private:
   struct TSheet {

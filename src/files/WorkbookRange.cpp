@@ -1,5 +1,5 @@
-// Reading a range of a worksheet: the sheet part is streamed up to the range's last row and only
-// the range's cells are kept; texts the cells hold as shared strings are then looked up in one
+// Reading ranges of a worksheet: the sheet part is streamed up to the ranges' last row and only
+// the ranges' cells are kept; texts the cells hold as shared strings are then looked up in one
 // pass over the shared-string part, keeping only those strings.
 
 #include <algorithm>
@@ -94,8 +94,13 @@ std::string Unescaped(std::string text) {
   return out;
 }
 
-struct TRangeBounds {
+// One range being read: where it lies and its cells.
+struct TRangeTarget {
   int FirstRow, FirstColumn, LastRow, LastColumn;
+  TCellTable Cells;
+  bool Holds(int row, int column) const {
+    return row >= FirstRow && row <= LastRow && column >= FirstColumn && column <= LastColumn;
+  }
 };
 
 // Text kept for one range, against its cap.
@@ -114,15 +119,17 @@ class TTextBudget {
 
 struct TSharedRef {
   uint32_t StringIndex;
-  std::size_t CellIndex;  // row-major index in the range
+  TCell* Cell;
 };
 
-// Streams a sheet part and fills the range's cells.
+// Streams a sheet part and fills the ranges' cells.
 class TSheetRangeHandler : public TXmlHandler {
  public:
-  TSheetRangeHandler(const TRangeBounds& range, TCellTable& table, const std::vector<bool>& dateFormats,
-                     bool date1904, TTextBudget& budget)
-      : FRange(range), FTable(table), FDateFormats(dateFormats), FDate1904(date1904), FBudget(budget) {}
+  TSheetRangeHandler(std::vector<TRangeTarget>& targets, const std::vector<bool>& dateFormats, bool date1904,
+                     TTextBudget& budget)
+      : FTargets(targets), FDateFormats(dateFormats), FDate1904(date1904), FBudget(budget) {
+    for (const TRangeTarget& t : targets) FLastRow = std::max(FLastRow, t.LastRow);
+  }
 
   void StartElement(std::string_view name, const char** attrs) override {
     if (!FInSheetData) {
@@ -189,7 +196,7 @@ class TSheetRangeHandler : public TXmlHandler {
       Fault = TWorkbookFault::Damaged;
       return;
     }
-    if (row > FRange.LastRow) {
+    if (row > FLastRow) {
       Finished = true;
       return;
     }
@@ -220,7 +227,8 @@ class TSheetRangeHandler : public TXmlHandler {
     }
     FColumn = column;
     FInCell = true;
-    FInRange = FRow >= FRange.FirstRow && column >= FRange.FirstColumn && column <= FRange.LastColumn;
+    FInRange = false;
+    for (const TRangeTarget& t : FTargets) FInRange = FInRange || t.Holds(FRow, column);
     if (!FInRange) return;
     FType = XmlAttribute(attrs, "t");
     const int style = [&] {
@@ -234,12 +242,22 @@ class TSheetRangeHandler : public TXmlHandler {
     FPhoneticDepth = 0;
   }
 
+  // The cell into every range that holds it.
   void StoreCell() {
-    const std::size_t index =
-        static_cast<std::size_t>(FRow - FRange.FirstRow) * static_cast<std::size_t>(FTable.Columns()) +
-        static_cast<std::size_t>(FColumn - FRange.FirstColumn);
-    TCell& cell = FTable.At(FRow - FRange.FirstRow + 1, FColumn - FRange.FirstColumn + 1);
-    cell = TCell{};
+    TCell cell;
+    bool shared = false;
+    uint32_t stringIndex = 0;
+    ReadValue(cell, shared, stringIndex);
+    for (TRangeTarget& t : FTargets) {
+      if (!t.Holds(FRow, FColumn)) continue;
+      TCell& target = t.Cells.At(FRow - t.FirstRow + 1, FColumn - t.FirstColumn + 1);
+      target = cell;
+      if (shared) SharedRefs.push_back({stringIndex, &target});
+    }
+  }
+
+  // The value by the cell's type; a shared string is looked up later, by its index.
+  void ReadValue(TCell& cell, bool& shared, uint32_t& sharedIndex) {
     if (!FHasValue) return;
     auto valueError = [&] {
       cell.Kind = TCellKind::Error;
@@ -249,7 +267,8 @@ class TSheetRangeHandler : public TXmlHandler {
       int stringIndex = 0;
       if (!ParseDigits(Trimmed(FValue), stringIndex) || stringIndex < 0) return valueError();
       cell.Kind = TCellKind::Text;
-      SharedRefs.push_back({static_cast<uint32_t>(stringIndex), index});
+      shared = true;
+      sharedIndex = static_cast<uint32_t>(stringIndex);
     } else if (FType == "inlineStr" || FType == "str") {
       cell.Kind = TCellKind::Text;
       cell.Text = Unescaped(std::move(FValue));
@@ -275,8 +294,8 @@ class TSheetRangeHandler : public TXmlHandler {
     }
   }
 
-  const TRangeBounds& FRange;
-  TCellTable& FTable;
+  std::vector<TRangeTarget>& FTargets;
+  int FLastRow = 0;
   const std::vector<bool>& FDateFormats;
   bool FDate1904;
   TTextBudget& FBudget;
@@ -299,8 +318,8 @@ class TSheetRangeHandler : public TXmlHandler {
 // One pass over the shared strings, keeping the ones refs name. refs are sorted by string index.
 class TSharedStringsHandler : public TXmlHandler {
  public:
-  TSharedStringsHandler(const std::vector<TSharedRef>& refs, TCellTable& table, TTextBudget& budget)
-      : FRefs(refs), FTable(table), FBudget(budget) {}
+  TSharedStringsHandler(const std::vector<TSharedRef>& refs, TTextBudget& budget)
+      : FRefs(refs), FBudget(budget) {}
 
   void StartElement(std::string_view name, const char**) override {
     if (name == "si") {
@@ -322,10 +341,8 @@ class TSharedStringsHandler : public TXmlHandler {
       --FPhoneticDepth;
     } else if (name == "si" && FKeep) {
       const std::string text = Unescaped(std::move(FText));
-      for (; FNext < FRefs.size() && FRefs[FNext].StringIndex == FIndex; ++FNext) {
-        TCell& cell = CellOf(FRefs[FNext]);
-        cell.Text = text;
-      }
+      for (; FNext < FRefs.size() && FRefs[FNext].StringIndex == FIndex; ++FNext)
+        FRefs[FNext].Cell->Text = text;
       FKeep = false;
       Finished = FNext == FRefs.size();
     }
@@ -343,21 +360,13 @@ class TSharedStringsHandler : public TXmlHandler {
   // Cells whose string the part does not have.
   void MarkMissing() {
     for (; FNext < FRefs.size(); ++FNext) {
-      TCell& cell = CellOf(FRefs[FNext]);
-      cell.Kind = TCellKind::Error;
-      cell.Text = kValueError;
+      FRefs[FNext].Cell->Kind = TCellKind::Error;
+      FRefs[FNext].Cell->Text = kValueError;
     }
   }
 
  private:
-  TCell& CellOf(const TSharedRef& ref) {
-    const int columns = FTable.Columns();
-    return FTable.At(static_cast<int>(ref.CellIndex / static_cast<std::size_t>(columns)) + 1,
-                     static_cast<int>(ref.CellIndex % static_cast<std::size_t>(columns)) + 1);
-  }
-
   const std::vector<TSharedRef>& FRefs;
-  TCellTable& FTable;
   TTextBudget& FBudget;
   std::size_t FNext = 0;
   uint32_t FIndex = UINT32_MAX;  // the first "si" is string 0
@@ -371,33 +380,45 @@ class TSharedStringsHandler : public TXmlHandler {
 
 TWorkbookStatus TWorkbook::ReadRange(std::string_view sheet, std::string_view firstCell,
                                      std::string_view lastCell, TCellTable& table) const {
+  const TRangeRequest request{firstCell, lastCell, &table};
+  return ReadRanges(sheet, std::span(&request, 1));
+}
+
+TWorkbookStatus TWorkbook::ReadRanges(std::string_view sheet, std::span<const TRangeRequest> requests) const {
   const TSheet* found = FindSheet(sheet);
   if (!found) return {TWorkbookFault::NoSheet, std::string(sheet)};
-  const std::string rangeName = std::string(firstCell) + ":" + std::string(lastCell);
-  TCellAddress a, b;
-  if (!ParseCellName(firstCell, a) || !ParseCellName(lastCell, b))
-    return {TWorkbookFault::BadRange, rangeName};
-  // Either pair of opposite corners names the same range.
-  const TRangeBounds range{std::min(a.Row, b.Row), std::min(a.Column, b.Column), std::max(a.Row, b.Row),
-                           std::max(a.Column, b.Column)};
-  const uint64_t rows = static_cast<uint64_t>(range.LastRow - range.FirstRow + 1);
-  const uint64_t columns = static_cast<uint64_t>(range.LastColumn - range.FirstColumn + 1);
-  if (rows * columns > FLimits.MaxRangeCells) return {TWorkbookFault::TooLarge, rangeName};
-
   try {
-    TCellTable result(static_cast<int>(rows), static_cast<int>(columns));
+    std::vector<TRangeTarget> targets;
+    uint64_t cells = 0;
+    for (const TRangeRequest& r : requests) {
+      const std::string rangeName = std::string(r.FirstCell) + ":" + std::string(r.LastCell);
+      TCellAddress a, b;
+      if (!ParseCellName(r.FirstCell, a) || !ParseCellName(r.LastCell, b))
+        return {TWorkbookFault::BadRange, rangeName};
+      // Either pair of opposite corners names the same range.
+      TRangeTarget t{std::min(a.Row, b.Row),
+                     std::min(a.Column, b.Column),
+                     std::max(a.Row, b.Row),
+                     std::max(a.Column, b.Column),
+                     {}};
+      const uint64_t rows = static_cast<uint64_t>(t.LastRow - t.FirstRow + 1);
+      const uint64_t columns = static_cast<uint64_t>(t.LastColumn - t.FirstColumn + 1);
+      cells += rows * columns;
+      if (cells > FLimits.MaxRangeCells) return {TWorkbookFault::TooLarge, rangeName};
+      t.Cells = TCellTable(static_cast<int>(rows), static_cast<int>(columns));
+      targets.push_back(std::move(t));
+    }
     TTextBudget budget(FLimits.MaxRangeTextBytes);
-    TSheetRangeHandler cells(range, result, FDateFormat, FDate1904, budget);
-    if (const TWorkbookFault fault = FPackage.Parse(found->Part, FLimits.MaxSheetPartBytes, cells);
+    TSheetRangeHandler sheetCells(targets, FDateFormat, FDate1904, budget);
+    if (const TWorkbookFault fault = FPackage.Parse(found->Part, FLimits.MaxSheetPartBytes, sheetCells);
         fault != TWorkbookFault::None)
       return {fault, found->Part};
 
-    if (!cells.SharedRefs.empty()) {
-      std::vector<TSharedRef>& refs = cells.SharedRefs;
+    if (std::vector<TSharedRef>& refs = sheetCells.SharedRefs; !refs.empty()) {
       std::stable_sort(refs.begin(), refs.end(), [](const TSharedRef& x, const TSharedRef& y) {
         return x.StringIndex < y.StringIndex;
       });
-      TSharedStringsHandler strings(refs, result, budget);
+      TSharedStringsHandler strings(refs, budget);
       if (FPackage.Has(FSharedStringsPart)) {
         if (const TWorkbookFault fault =
                 FPackage.Parse(FSharedStringsPart, FLimits.MaxSheetPartBytes, strings);
@@ -406,10 +427,10 @@ TWorkbookStatus TWorkbook::ReadRange(std::string_view sheet, std::string_view fi
       }
       strings.MarkMissing();
     }
-    table = std::move(result);
+    for (std::size_t i = 0; i < requests.size(); ++i) *requests[i].Table = std::move(targets[i].Cells);
     return {};
   } catch (const std::bad_alloc&) {
-    return {TWorkbookFault::TooLarge, rangeName};
+    return {TWorkbookFault::TooLarge, std::string(sheet)};
   }
 }
 

@@ -138,6 +138,29 @@ TEST(Workbook, EitherPairOfCornersNamesTheSameRange) {
     for (int c = 1; c <= 2; ++c) EXPECT_EQ(Show(a.At(r, c)), Show(b.At(r, c)));
 }
 
+TEST(Workbook, SeveralRangesReadInOnePassAreTheRangesReadOneByOne) {
+  TWorkbook book;
+  ASSERT_TRUE(book.Open(kData + "/libreoffice_cells.xlsx").Ok());
+  TCellTable a, b, c;
+  const std::vector<TWorkbook::TRangeRequest> requests{
+      {"A1", "C2", &a}, {"B2", "E1", &b}, {"ZZ3", "ZZ3", &c}};
+  ASSERT_TRUE(book.ReadRanges("Cells", requests).Ok());
+  for (const auto& r : requests) {
+    const TCellTable alone = Range(book, "Cells", r.FirstCell, r.LastCell);
+    ASSERT_EQ(r.Table->Rows(), alone.Rows());
+    ASSERT_EQ(r.Table->Columns(), alone.Columns());
+    for (int i = 1; i <= alone.Rows(); ++i)
+      for (int j = 1; j <= alone.Columns(); ++j) EXPECT_EQ(Show(r.Table->At(i, j)), Show(alone.At(i, j)));
+  }
+  EXPECT_EQ(Show(b.At(2, 4)), "text:Ünïcødé ☀");  // a shared string in two ranges at once
+  EXPECT_EQ(Show(a.At(1, 1)), "text:Text");
+  // One bad range and none is read.
+  TCellTable untouched = a;
+  const std::vector<TWorkbook::TRangeRequest> bad{{"A1", "A1", &untouched}, {"A1", "B", &b}};
+  EXPECT_EQ(book.ReadRanges("Cells", bad).Fault, TWorkbookFault::BadRange);
+  EXPECT_EQ(untouched.Rows(), 2);
+}
+
 TEST(Workbook, ARangeThatCannotBeReadLeavesTheTableAsItWas) {
   TWorkbook book;
   ASSERT_TRUE(book.Open(kDalbyWorkbook).Ok());
