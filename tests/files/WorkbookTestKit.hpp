@@ -21,22 +21,37 @@ struct TPart {
 };
 
 // The parts zipped, deflated (or stored, to keep the bytes of a part visible in the archive).
+// Throws when libzip refuses them (two parts of one name); nothing is left allocated.
 inline std::string ZipParts(const std::vector<TPart>& parts, bool deflate = true) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* out = zip_source_buffer_create(nullptr, 0, 0, &error);
+  zip_error_fini(&error);
   if (!out) throw std::runtime_error("zip_source_buffer_create");
-  zip_source_keep(out);
-  zip_t* zip = zip_open_from_source(out, ZIP_TRUNCATE, &error);
-  if (!zip) throw std::runtime_error("zip_open_from_source");
+  zip_source_keep(out);  // the archive's reference goes with zip_close; ours reads the result
+  zip_t* zip = zip_open_from_source(out, ZIP_TRUNCATE, nullptr);
+  if (!zip) {
+    zip_source_free(out);
+    zip_source_free(out);
+    throw std::runtime_error("zip_open_from_source");
+  }
+  auto fail = [&](const std::string& what) {
+    zip_discard(zip);
+    zip_source_free(out);
+    throw std::runtime_error(what);
+  };
   for (const TPart& part : parts) {
     zip_source_t* src = zip_source_buffer(zip, part.Content.data(), part.Content.size(), 0);
+    if (!src) fail("zip_source_buffer " + part.Name);
     const zip_int64_t index = zip_file_add(zip, part.Name.c_str(), src, ZIP_FL_ENC_UTF_8);
-    if (index < 0) throw std::runtime_error("zip_file_add " + part.Name);
+    if (index < 0) {
+      zip_source_free(src);
+      fail("zip_file_add " + part.Name);
+    }
     zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
                              0);
   }
-  if (zip_close(zip) != 0) throw std::runtime_error("zip_close");
+  if (zip_close(zip) != 0) fail("zip_close");
   zip_stat_t st;
   zip_source_stat(out, &st);
   std::string bytes(static_cast<std::size_t>(st.size), '\0');
@@ -44,7 +59,6 @@ inline std::string ZipParts(const std::vector<TPart>& parts, bool deflate = true
   zip_source_read(out, bytes.data(), st.size);
   zip_source_close(out);
   zip_source_free(out);
-  zip_error_fini(&error);
   return bytes;
 }
 
