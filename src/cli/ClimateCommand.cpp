@@ -49,7 +49,8 @@ std::string Joined(const std::vector<std::string>& names) {
 }  // namespace
 
 ClimateCommand::ClimateCommand(CLI::App& app)
-    : FApp(app.add_subcommand("climate", "Load a SILO daily climate file and summarise it")),
+    : FApp(app.add_subcommand("climate",
+                              "Load a SILO climate file or an Excel climate worksheet and summarise it")),
       FSynth(*FApp),
       FConvert(*FApp) {
   FApp->add_option("FILE", FFile,
@@ -93,7 +94,7 @@ ClimateCommand::ClimateCommand(CLI::App& app)
 int ClimateCommand::Run() const {
   if (FConvert.Chosen()) {
     if (!FFile.empty()) {
-      std::cerr << "climate convert takes its file after the word convert: " << FFile << "\n";
+      std::cerr << msg::kCliConvertFileFirst << FFile << "\n";
       return kExitBadInput;
     }
     return FConvert.Run();

@@ -47,7 +47,7 @@ int ConvertCommand::Run() const {
   const std::string ext = LowerExtension(FIn);
   const std::string format = !FFormat.empty() ? FFormat : ext == ".met" ? "met" : ext == ".csv" ? "csv" : "";
   if (format.empty()) {
-    std::cerr << "climate convert: name the layout of " << FIn << " with --format met or --format csv\n";
+    std::cerr << msg::kCliConvertNoFormat << FIn << "\n";
     return kExitBadInput;
   }
   std::ifstream in(FIn, std::ios::binary);

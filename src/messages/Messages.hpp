@@ -90,6 +90,12 @@ inline constexpr std::string_view kCliColumnsUnknownKey =
     "--columns: the key is not one of date, rain, tmin, tmax, radiation, vp, wind, co2: ";
 inline constexpr std::string_view kCliColumnsRepeated = "--columns: the key is given twice: ";
 inline constexpr std::string_view kCliColumnsBadColumn = "--columns: the column is not one of A to ZZ: ";
+// "climate convert" with its input before the word convert; the file follows.
+inline constexpr std::string_view kCliConvertFileFirst =
+    "climate convert takes its file after the word convert: ";
+// "climate convert" of a file whose extension does not say its layout; the file follows.
+inline constexpr std::string_view kCliConvertNoFormat =
+    "climate convert: give the layout with --format met or csv: ";
 // Options of Excel climate files given for a SILO file; the option follows.
 inline constexpr std::string_view kCliExcelOnlyOption =
     "A SILO file carries its own site and columns; this option is for Excel workbooks only: ";
