@@ -1,8 +1,10 @@
 #include "files/Workbook.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <new>
+#include <unordered_map>
 
 #include "messages/Messages.hpp"
 
@@ -41,13 +43,19 @@ class TRelationshipsHandler : public TXmlHandler {
       if (rel.Type == type && !rel.External) return &rel;
     return nullptr;
   }
-  const TRelationship* WithId(std::string_view id) const {
-    for (const TRelationship& rel : Relationships)
-      if (rel.Id == id && !rel.External) return &rel;
-    return nullptr;
+  // By id, through an index made on first use: a workbook may have thousands of sheets.
+  const TRelationship* WithId(const std::string& id) {
+    if (FById.empty())
+      for (const TRelationship& rel : Relationships)
+        if (!rel.External) FById.emplace(rel.Id, &rel);
+    const auto found = FById.find(id);
+    return found == FById.end() ? nullptr : found->second;
   }
 
   std::vector<TRelationship> Relationships;
+
+ private:
+  std::unordered_map<std::string, const TRelationship*> FById;
 };
 
 struct TSheetEntry {
@@ -120,14 +128,17 @@ class TStylesHandler : public TXmlHandler {
 
   // By cell format: whether its number format shows a date. A format defined in the part
   // takes the place of a built-in one of the same number.
-  std::vector<bool> DateFormats() const {
+  std::vector<bool> DateFormats() {
+    // The last definition of a number counts.
+    std::stable_sort(FCustom.begin(), FCustom.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<bool> dates(FormatIds.size(), false);
     for (std::size_t i = 0; i < FormatIds.size(); ++i) {
       const int id = FormatIds[i];
-      bool isDate = IsBuiltInDateFormat(id);
-      for (const auto& [customId, customDate] : FCustom)
-        if (customId == id) isDate = customDate;
-      dates[i] = isDate;
+      const auto after = std::upper_bound(FCustom.begin(), FCustom.end(), id,
+                                          [](int v, const std::pair<int, bool>& c) { return v < c.first; });
+      dates[i] = after != FCustom.begin() && (after - 1)->first == id ? (after - 1)->second
+                                                                      : IsBuiltInDateFormat(id);
     }
     return dates;
   }

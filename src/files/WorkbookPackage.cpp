@@ -4,6 +4,9 @@
 #include <zip.h>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -12,7 +15,53 @@ namespace veldra {
 
 namespace {
 
-constexpr std::size_t kChunkBytes = 1 << 16;
+// Inflated bytes handed to the parser at a time. The parser scans a tag that is not yet complete
+// again with every chunk, so chunks are large enough for any real tag to span at most a few.
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+// Workbook parts nest a dozen elements deep; deeper nesting is not a workbook's.
+constexpr int kMaxDepth = 256;
+// The parser holds every open element and the whole of a tag or comment, so a part made of one
+// endless tag would make it hold the whole part. Its memory is drawn from this budget instead:
+// a real part needs about twice the chunk size (a cell holds at most 32,767 characters).
+constexpr std::size_t kParserMemory = std::size_t{8} << 20;
+
+// The parser's allocations, counted against kParserMemory. Each block carries its size in front.
+thread_local std::size_t tParserMemoryLeft = 0;
+constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
+
+void* ParserMalloc(std::size_t size) {
+  if (size > tParserMemoryLeft || size > SIZE_MAX - kBlockHeader) return nullptr;
+  auto* block = static_cast<unsigned char*>(std::malloc(size + kBlockHeader));
+  if (!block) return nullptr;
+  tParserMemoryLeft -= size;
+  std::memcpy(block, &size, sizeof size);
+  return block + kBlockHeader;
+}
+
+void ParserFree(void* p) {
+  if (!p) return;
+  auto* block = static_cast<unsigned char*>(p) - kBlockHeader;
+  std::size_t size = 0;
+  std::memcpy(&size, block, sizeof size);
+  tParserMemoryLeft += size;
+  std::free(block);
+}
+
+void* ParserRealloc(void* p, std::size_t size) {
+  if (!p) return ParserMalloc(size);
+  auto* block = static_cast<unsigned char*>(p) - kBlockHeader;
+  std::size_t old = 0;
+  std::memcpy(&old, block, sizeof old);
+  if (size > old && size - old > tParserMemoryLeft) return nullptr;
+  if (size > SIZE_MAX - kBlockHeader) return nullptr;
+  auto* grown = static_cast<unsigned char*>(std::realloc(block, size + kBlockHeader));
+  if (!grown) return nullptr;
+  tParserMemoryLeft = tParserMemoryLeft + old - size;
+  std::memcpy(grown, &size, sizeof size);
+  return grown + kBlockHeader;
+}
+
+const XML_Memory_Handling_Suite kParserMemorySuite{ParserMalloc, ParserRealloc, ParserFree};
 
 constexpr std::string_view kZipSignature = "PK";
 // The compound-file container of binary workbooks (.xls) and of password-protected .xlsx files.
@@ -27,18 +76,24 @@ std::string_view LocalName(std::string_view name) {
 struct TParseContext {
   XML_Parser Parser;
   TXmlHandler* Handler;
+  int Depth = 0;
 };
 
 void Stop(TParseContext& ctx) { XML_StopParser(ctx.Parser, XML_FALSE); }
 
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attrs) {
   auto& ctx = *static_cast<TParseContext*>(data);
+  if (++ctx.Depth > kMaxDepth) {
+    ctx.Handler->Fault = TWorkbookFault::Damaged;
+    return Stop(ctx);
+  }
   ctx.Handler->StartElement(LocalName(name), attrs);
   if (ctx.Handler->Finished || ctx.Handler->Fault != TWorkbookFault::None) Stop(ctx);
 }
 
 void XMLCALL OnEnd(void* data, const XML_Char* name) {
   auto& ctx = *static_cast<TParseContext*>(data);
+  --ctx.Depth;
   ctx.Handler->EndElement(LocalName(name));
   if (ctx.Handler->Finished || ctx.Handler->Fault != TWorkbookFault::None) Stop(ctx);
 }
@@ -162,9 +217,11 @@ TWorkbookFault TWorkbookPackage::Parse(std::string_view part, uint64_t maxBytes,
       zip_fopen_index(FArchive->Zip, static_cast<zip_uint64_t>(index), 0));
   if (!file) return TWorkbookFault::Damaged;
 
-  std::unique_ptr<XML_ParserStruct, TParserDeleter> parser(XML_ParserCreate(nullptr));
+  tParserMemoryLeft = kParserMemory;
+  std::unique_ptr<XML_ParserStruct, TParserDeleter> parser(
+      XML_ParserCreate_MM(nullptr, &kParserMemorySuite, nullptr));
   if (!parser) return TWorkbookFault::TooLarge;
-  TParseContext ctx{parser.get(), &handler};
+  TParseContext ctx{parser.get(), &handler, 0};
   XML_SetUserData(parser.get(), &ctx);
   XML_SetElementHandler(parser.get(), OnStart, OnEnd);
   XML_SetCharacterDataHandler(parser.get(), OnText);
@@ -186,7 +243,7 @@ TWorkbookFault TWorkbookPackage::Parse(std::string_view part, uint64_t maxBytes,
     if (total > maxBytes) return TWorkbookFault::TooLarge;
     if (XML_Parse(parser.get(), chunk.data(), static_cast<int>(n), last ? XML_TRUE : XML_FALSE) !=
         XML_STATUS_OK)
-      return stopped();
+      return XML_GetErrorCode(parser.get()) == XML_ERROR_NO_MEMORY ? TWorkbookFault::TooLarge : stopped();
     if (last) break;
   }
   // A well-formed part the handler did not stop: its reading is complete unless it says otherwise.

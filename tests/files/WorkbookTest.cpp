@@ -251,6 +251,23 @@ TEST(Workbook, APartThatInflatesPastItsCapIsRefused) {
   EXPECT_EQ(book.ReadRange("Site", "A1", "A1", t).Fault, TWorkbookFault::TooLarge);
 }
 
+TEST(Workbook, EndlessNestingOrAnEndlessTagIsRefusedWithoutFillingMemory) {
+  std::string nested = "<sheetData>";
+  for (int i = 0; i < 100000; ++i) nested += "<a>";
+  std::string endless = "<sheetData><row r=\"1\"><c r=\"A1\" t=\"" + std::string(20 << 20, 'x') + "\"/>";
+  struct Case {
+    std::string name, sheetData;
+    TWorkbookFault fault;
+  };
+  for (const Case& c : {Case{"nesting", nested, TWorkbookFault::Damaged},
+                        Case{"one tag", endless, TWorkbookFault::TooLarge}}) {
+    TWorkbook book;
+    ASSERT_TRUE(book.OpenBuffer(testkit::MakeWorkbook({{"S", c.sheetData}})).Ok()) << c.name;
+    TCellTable t;
+    EXPECT_EQ(book.ReadRange("S", "A1", "A1", t).Fault, c.fault) << c.name;
+  }
+}
+
 TEST(Workbook, AMillionRowSheetIsStreamedAndStopsAtTheRangesLastRow) {
   std::string data = "<sheetData>";
   data.reserve(40u << 20);
