@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -92,6 +95,42 @@ TEST_P(WrittenBy, ReadsEveryKindOfCellAndTheWorksheetsInTabOrder) {
 INSTANTIATE_TEST_SUITE_P(Workbook, WrittenBy,
                          ::testing::Values("openpyxl_cells.xlsx", "libreoffice_cells.xlsx",
                                            "excel_cells.xlsx"));
+
+// The workbooks the project's export writes (with libxlsxwriter) read back sheet by sheet.
+TEST(Workbook, ReadsWhatTheExportWriterWrites) {
+  const auto file =
+      std::filesystem::temp_directory_path() / ("veldra_export_" + std::to_string(getpid()) + ".xlsx");
+  lxw_workbook* wb = workbook_new(file.c_str());
+  lxw_format* date = workbook_add_format(wb);
+  format_set_num_format(date, "d/mm/yyyy");
+  const char* names[] = {"Information", "GHG", "Paddock 1"};
+  for (int s = 0; s < 3; ++s) {
+    lxw_worksheet* ws = workbook_add_worksheet(wb, names[s]);
+    worksheet_write_string(ws, 0, 0, names[s], nullptr);
+    lxw_datetime day = {1984, 1, 1 + s, 0, 0, 0};
+    worksheet_write_datetime(ws, 1, 0, &day, date);
+    worksheet_write_number(ws, 1, 1, 0.25 * (s + 1), nullptr);
+    worksheet_write_boolean(ws, 1, 2, 1, nullptr);
+    worksheet_write_formula_num(ws, 1, 3, "=B2*2", nullptr, 0.5 * (s + 1));
+    worksheet_write_string(ws, 1000, 701, "last", nullptr);
+  }
+  ASSERT_EQ(workbook_close(wb), LXW_NO_ERROR);
+
+  TWorkbook book;
+  ASSERT_TRUE(book.Open(file.string()).Ok());
+  EXPECT_EQ(book.SheetNames(), (std::vector<std::string>{"Information", "GHG", "Paddock 1"}));
+  for (int s = 0; s < 3; ++s) {
+    const TCellTable t = Range(book, names[s], "A1", "D2");
+    EXPECT_EQ(Show(t.At(1, 1)), std::string("text:") + names[s]);
+    EXPECT_EQ(t.At(2, 1).Kind, TCellKind::Date);
+    EXPECT_EQ(t.At(2, 1).Value, EncodeDate(1984, 1, 1 + s));
+    EXPECT_EQ(t.At(2, 2).Value, 0.25 * (s + 1));
+    EXPECT_EQ(Show(t.At(2, 3)), "boolean:1");
+    EXPECT_EQ(t.At(2, 4).Value, 0.5 * (s + 1));
+    EXPECT_EQ(Show(Range(book, names[s], "ZZ1001", "ZZ1001").At(1, 1)), "text:last");
+  }
+  std::filesystem::remove(file);
+}
 
 TEST(Workbook, ExcelShapedPartsGiveCachedFormulaValuesRichTextAndEscapedCharacters) {
   TWorkbook book;
