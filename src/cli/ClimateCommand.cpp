@@ -22,12 +22,7 @@ namespace veldra::cli {
 namespace {
 
 // Excel workbooks are named as the spreadsheet names them: .xlsx, .xlsm, .xls and the like.
-bool IsWorkbookName(const std::string& file) {
-  std::string ext = std::filesystem::path(file).extension().string();
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext.rfind(".xl", 0) == 0;
-}
+bool IsWorkbookName(const std::string& file) { return LowerExtension(file).rfind(".xl", 0) == 0; }
 
 // The cell at fault and what was wrong with it, or the workbook's own failure.
 void PrintExcelFault(std::ostream& err, const TExcelClimateReadInfo& info) {

@@ -17,16 +17,7 @@
 
 namespace veldra::cli {
 
-namespace {
-
-std::string LowerExtension(const std::string& file) {
-  std::string ext = std::filesystem::path(file).extension().string();
-  for (char& c : ext)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return ext;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 ConvertCommand::ConvertCommand(CLI::App& parent)
     : FApp(parent.add_subcommand(

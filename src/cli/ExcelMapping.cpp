@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "climate/TextInput.hpp"
 #include "files/CellNames.hpp"
 #include "messages/Messages.hpp"
 
@@ -20,13 +21,6 @@ constexpr TColumnKey kKeys[] = {
     {"radiation", &TClimateFileParamsExcel::col_RS}, {"vp", &TClimateFileParamsExcel::col_VP},
     {"wind", &TClimateFileParamsExcel::col_WS},      {"co2", &TClimateFileParamsExcel::col_CO2},
 };
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 }  // namespace
 
@@ -48,7 +42,7 @@ bool ApplyColumns(std::string_view text, TClimateFileParamsExcel& mapping, std::
     text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
     const std::size_t eq = item.find('=');
     if (eq == std::string_view::npos) return fail(msg::kCliColumnsNotKeyEqualsColumn, item);
-    const std::string key = Lower(item.substr(0, eq));
+    const std::string key = LowerAscii(item.substr(0, eq));
     const TColumnKey* found = nullptr;
     for (const TColumnKey& k : kKeys)
       if (k.Name == key) found = &k;

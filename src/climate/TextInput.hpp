@@ -15,6 +15,9 @@ namespace veldra {
 // near them, and the bound keeps every converted value finite in single precision.
 bool ParseDecimal(std::string_view s, double& value);
 
+// s with the letters A to Z in lower case (names, keys and file extensions are ASCII).
+std::string LowerAscii(std::string_view s);
+
 // s without leading and trailing blanks (spaces and tabs).
 std::string_view TrimBlanks(std::string_view s);
 

@@ -238,13 +238,6 @@ std::vector<std::string_view> SplitBlanks(std::string_view s) {
   return out;
 }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 // Reads the file line by line into handle(line, lineNo); stops at the first false.
 template <typename Handle>
 bool ForEachLine(std::istream& in, TWeatherTextFault& fault, Handle handle) {
@@ -289,7 +282,7 @@ bool ReadMetText(std::istream& in, TWeatherText& text, TWeatherTextFault& fault)
     if (t.empty() || t.front() == '[') return true;
     if (!headerSeen) {
       if (const std::size_t eq = t.find('='); eq != std::string_view::npos) {
-        const std::string key = Lower(TrimBlanks(t.substr(0, eq)));
+        const std::string key = LowerAscii(TrimBlanks(t.substr(0, eq)));
         const std::vector<std::string_view> words = SplitBlanks(t.substr(eq + 1));
         std::optional<double>* target = key == "latitude" || key == "lat"         ? &text.Lat
                                         : key == "longitude" || key == "long"     ? &text.Long

@@ -6,6 +6,7 @@
 #include <new>
 #include <unordered_map>
 
+#include "climate/TextInput.hpp"
 #include "messages/Messages.hpp"
 
 namespace veldra {
@@ -215,15 +216,6 @@ std::string RelationshipsPartOf(std::string_view part) {
   return FolderOf(part) + "_rels/" + std::string(name) + ".rels";
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 TCellTable::TCellTable(int rows, int columns)
@@ -314,8 +306,9 @@ TWorkbookStatus TWorkbook::Load() {
 const TWorkbook::TSheet* TWorkbook::FindSheet(std::string_view name) const {
   for (const TSheet& sheet : FSheets)
     if (sheet.Name == name) return &sheet;
+  const std::string lowerName = LowerAscii(name);
   for (const TSheet& sheet : FSheets)
-    if (EqualNoCase(sheet.Name, name)) return &sheet;
+    if (LowerAscii(sheet.Name) == lowerName) return &sheet;
   return nullptr;
 }
 
