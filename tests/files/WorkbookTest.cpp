@@ -2,6 +2,7 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -38,9 +39,14 @@ std::string Show(const TCell& c) {
   return s.str();
 }
 
+// The range; when it cannot be read, a table of empty cells of its size, so the test's checks
+// fail one by one instead of reading past the table.
 TCellTable Range(const TWorkbook& book, std::string_view sheet, std::string_view first,
                  std::string_view last) {
+  TCellAddress a, b;
   TCellTable t;
+  if (ParseCellName(first, a) && ParseCellName(last, b))
+    t = TCellTable(std::abs(b.Row - a.Row) + 1, std::abs(b.Column - a.Column) + 1);
   const TWorkbookStatus status = book.ReadRange(sheet, first, last, t);
   EXPECT_TRUE(status.Ok()) << WorkbookFaultText(status.Fault) << " " << status.Where;
   return t;
