@@ -81,27 +81,35 @@ struct TParseContext {
 
 void Stop(TParseContext& ctx) { XML_StopParser(ctx.Parser, XML_FALSE); }
 
+// The parser may still call back after it was told to stop; those calls are not passed on.
+bool Stopped(const TParseContext& ctx) {
+  return ctx.Handler->Finished || ctx.Handler->Fault != TWorkbookFault::None;
+}
+
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attrs) {
   auto& ctx = *static_cast<TParseContext*>(data);
+  if (Stopped(ctx)) return;
   if (++ctx.Depth > kMaxDepth) {
     ctx.Handler->Fault = TWorkbookFault::Damaged;
     return Stop(ctx);
   }
   ctx.Handler->StartElement(LocalName(name), attrs);
-  if (ctx.Handler->Finished || ctx.Handler->Fault != TWorkbookFault::None) Stop(ctx);
+  if (Stopped(ctx)) Stop(ctx);
 }
 
 void XMLCALL OnEnd(void* data, const XML_Char* name) {
   auto& ctx = *static_cast<TParseContext*>(data);
+  if (Stopped(ctx)) return;
   --ctx.Depth;
   ctx.Handler->EndElement(LocalName(name));
-  if (ctx.Handler->Finished || ctx.Handler->Fault != TWorkbookFault::None) Stop(ctx);
+  if (Stopped(ctx)) Stop(ctx);
 }
 
 void XMLCALL OnText(void* data, const XML_Char* s, int len) {
   auto& ctx = *static_cast<TParseContext*>(data);
+  if (Stopped(ctx)) return;
   ctx.Handler->Text(std::string_view(s, static_cast<std::size_t>(len)));
-  if (ctx.Handler->Finished || ctx.Handler->Fault != TWorkbookFault::None) Stop(ctx);
+  if (Stopped(ctx)) Stop(ctx);
 }
 
 void XMLCALL OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int) {
