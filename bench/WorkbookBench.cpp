@@ -3,9 +3,9 @@
 // range is read without holding the sheet.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -20,11 +20,17 @@ using namespace veldra;
 
 const std::string kDalbyWorkbook = std::string(VELDRA_DATA_DIR) + "/climate/dalby_1984-2000.xlsx";
 
-double PeakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+// Resident memory from /proc/self/status: "VmHWM" (the peak) or "VmRSS" (now), in MB.
+double MemoryMegabytes(const std::string& field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field + ":", 0) == 0) return std::atof(line.c_str() + field.size() + 1) / 1024.0;
+  return 0.0;
 }
+
+// Starts a new peak from the memory in use now (Linux: writing 5 to clear_refs resets VmHWM).
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void BM_OpenDalbyWorkbook(benchmark::State& state) {
   for (auto _ : state) {
@@ -70,26 +76,28 @@ const TWorkbook& MillionRows(std::size_t* sheetBytes) {
 void BM_ReadFirst1000RowsOfAMillionRowSheet(benchmark::State& state) {
   std::size_t sheetBytes = 0;
   const TWorkbook& book = MillionRows(&sheetBytes);
-  const double before = PeakMegabytes();
   TCellTable t;
+  ResetPeak();
+  const double before = MemoryMegabytes("VmRSS");
   const long long allocations = bench::AllocationCount();
   for (auto _ : state)
     if (!book.ReadRange("Big", "A1", "H1000", t).Ok()) std::abort();
   state.counters["allocations"] = benchmark::Counter(
       static_cast<double>(bench::AllocationCount() - allocations), benchmark::Counter::kAvgIterations);
-  state.counters["peak_MB_added"] = PeakMegabytes() - before;
+  state.counters["peak_MB_added"] = MemoryMegabytes("VmHWM") - before;
 }
 BENCHMARK(BM_ReadFirst1000RowsOfAMillionRowSheet)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLastRowOfAMillionRowSheet(benchmark::State& state) {
   std::size_t sheetBytes = 0;
   const TWorkbook& book = MillionRows(&sheetBytes);
-  const double before = PeakMegabytes();
   TCellTable t;
+  ResetPeak();
+  const double before = MemoryMegabytes("VmRSS");
   for (auto _ : state)
     if (!book.ReadRange("Big", "A1048576", "H1048576", t).Ok() || t.At(1, 1).Value != 1048576.5) std::abort();
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(sheetBytes));
-  state.counters["peak_MB_added"] = PeakMegabytes() - before;
+  state.counters["peak_MB_added"] = MemoryMegabytes("VmHWM") - before;
 }
 BENCHMARK(BM_ReadLastRowOfAMillionRowSheet)->Unit(benchmark::kMillisecond);
 
