@@ -140,25 +140,24 @@ void TEvsim::ClearStockCalendar() {
 // herd), who starts absent (imported weaners and all young), and the breeding slots' mating day.
 void TEvsim::InitStockClass(int cat, int id) {
   TEvanimal& a = *FAnimals[id];
-  const int tau_Preg = a.Params().tau_Preg;
+  const int stockClass = FManOption_stock[cat];
   bool mature = false;
-  switch (FManOption_stock[cat]) {
-    case kClassMature: mature = true; break;
+  switch (stockClass) {
+    case kClassMature:
+    case kClassDairy: mature = true; break;
     case kClassWeaners: FWeanerOn[cat][id] = false; break;
-    case kClassDamsWithYoung:
-    case kClassDairy: {
-      mature = FManOption_stock[cat] == kClassDairy || id % 2 == 1;
-      const TDamParams& p = FDamParams[cat][id];
-      if (mature) Fmate_doy[id] = MatingDay(p.Birth_dy, p.Birth_mn, tau_Preg);
-      break;
-    }
-    case kClassReplacement: {
-      mature = id == kBreedingSlot;
-      const TDamReplacementParams& p = FDamReplacementParams[cat][id];
-      if (mature) Fmate_doy[id] = MatingDay(p.Birth_dy, p.Birth_mn, tau_Preg);
-      break;
-    }
+    case kClassDamsWithYoung: mature = id % 2 == 1; break;
+    case kClassReplacement: mature = id == kBreedingSlot; break;
     default: break;
+  }
+  const int tau_Preg = a.Params().tau_Preg;
+  if (mature && (stockClass == kClassDamsWithYoung || stockClass == kClassDairy)) {
+    const TDamParams& p = FDamParams[cat][id];
+    Fmate_doy[id] = MatingDay(p.Birth_dy, p.Birth_mn, tau_Preg);
+  }
+  if (mature && stockClass == kClassReplacement) {
+    const TDamReplacementParams& p = FDamReplacementParams[cat][id];
+    Fmate_doy[id] = MatingDay(p.Birth_dy, p.Birth_mn, tau_Preg);
   }
   if (mature) {
     a.DoMaturity();
