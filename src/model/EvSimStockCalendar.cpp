@@ -109,8 +109,9 @@ void TEvsim::SetDamReplacementParams(int cat, int id, const TDamReplacementParam
   if (!IsStockSlot(cat, id)) return;
   TDamReplacementParams& p = FDamReplacementParams[cat][id];
   p = v;
-  p.NoKids = std::max(p.NoKids, 0.0f);
-  p.KidDeathRate = std::clamp(p.KidDeathRate, 0.0f, 1.0f);
+  // fmax and fmin also take a rate that is not a number to 0.
+  p.NoKids = std::fmax(p.NoKids, 0.0f);
+  p.KidDeathRate = std::fmin(std::fmax(p.KidDeathRate, 0.0f), 1.0f);
   p.ReplacementAge = std::clamp(p.ReplacementAge, 0, kNoYoungGroups - 1);
   p.NoKidsReplace = std::max(p.NoKidsReplace, 0);
 }

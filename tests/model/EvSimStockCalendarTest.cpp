@@ -427,6 +427,7 @@ TEST(StockCalendarSettings, BreedingNumbersThatWouldMakeOrLoseAnimalsAreBroughtI
       {-1.0f, -0.5f, -3, -10, 0.0f, 0.0f, 0, 0},
       {1.5f, 1.5f, 7, 30, 1.5f, 1.0f, 3, 30},
       {0.9f, 0.1f, 2, 20, 0.9f, 0.1f, 2, 20},
+      {std::nanf(""), std::nanf(""), 0, 0, 0.0f, 0.0f, 0, 0},
   };
   for (const Case& c : cases) {
     TDamReplacementParams p;
