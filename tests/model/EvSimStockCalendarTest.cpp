@@ -361,10 +361,9 @@ TEST_F(StockCalendarRun, ReplacementGroupsAgeLoseTheirDeadAndLeaveAtTheirAge) {
 
 // ---- Slot layouts that do not match the class -------------------------------------------------
 
-// Young whose dam is not simulated, a dam without a simulated young slot, the last slot as a dam,
-// a replacement group missing from the ladder and more replacements than young: no animals
-// appear in or vanish from a slot the farm does not run, and the herd's books close every day
-// (StepTo checks them).
+// Young whose dam is not simulated, a dam without a simulated young slot, the last slot as a dam
+// and a replacement group missing from the ladder: no animals appear in or vanish from a slot
+// the farm does not run, and the herd's books close every day (StepTo checks them).
 TEST_F(StockCalendarRun, SlotsOutsideTheClassLayoutNeitherMakeNorLoseAnimals) {
   struct Case {
     const char* name;
