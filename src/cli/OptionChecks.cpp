@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <string>
+
+#include "climate/TextInput.hpp"
 
 namespace veldra::cli {
 
@@ -47,6 +50,10 @@ CLI::Validator WholeNumberIn(uint64_t lo, uint64_t hi) {
         return {};
       },
       range);
+}
+
+std::string LowerExtension(const std::string& file) {
+  return LowerAscii(std::filesystem::path(file).extension().string());
 }
 
 }  // namespace veldra::cli

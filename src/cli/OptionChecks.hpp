@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <string>
 
 namespace veldra::cli {
 
@@ -13,5 +14,8 @@ CLI::Validator NumberIn(double lo, double hi, bool aboveLo = false);
 
 // A whole number written in decimal digits, from lo to hi.
 CLI::Validator WholeNumberIn(uint64_t lo, uint64_t hi);
+
+// The extension of a file name in lower case, with its ".": "site.XLSX" gives ".xlsx".
+std::string LowerExtension(const std::string& file);
 
 }  // namespace veldra::cli
