@@ -1,5 +1,7 @@
 #include "model/EvFarmBooks.hpp"
 
+#include <cmath>
+
 #include "model/EvDates.hpp"
 
 namespace veldra {
@@ -26,23 +28,24 @@ void AddFlows(TFarmBookEntries& year, const TFarmBookEntries& day) {
 
 }  // namespace
 
-void TFarmBooks::StartDay(TDateTime today, const TElArrayD& livestock) {
+void TFarmBooks::StartDay(TDateTime today, const TElArrayS& livestock) {
+  FDay = TFarmBookEntries{};
+  Add(FDay.Livestock_start, livestock, 1.0);
   const TDecodedDate d = DecodeDate(today);
   if (FNewRun || (d.month == 1 && d.day == 1)) {
     FYear = TFarmBookEntries{};
-    FYear.Livestock_start = livestock;
+    FYear.Livestock_start = FDay.Livestock_start;
   }
   FNewRun = false;
-  FDay = TFarmBookEntries{};
-  FDay.Livestock_start = livestock;
-  FHerdSet = false;
 }
 
-void TFarmBooks::HerdSet(const TElArrayD& livestock) {
-  FHerdSet = true;
+void TFarmBooks::HerdSet(const TElArrayS& livestock, const TElArrayS& arrivals, const TElArrayS& departures) {
   for (int e = 0; e < kNoElements; ++e) {
-    const double change = livestock[e] - FDay.Livestock_start[e];
-    (change > 0.0 ? FDay.LivestockIn[e] : FDay.LivestockOut[e]) += change > 0.0 ? change : -change;
+    FDay.LivestockIn[e] = arrivals[e];
+    FDay.LivestockOut[e] = departures[e];
+    const double rest =
+        static_cast<double>(livestock[e]) - FDay.Livestock_start[e] - arrivals[e] + departures[e];
+    (rest > 0.0 ? FDay.LivestockIn[e] : FDay.LivestockOut[e]) += std::fabs(rest);
   }
 }
 
@@ -67,14 +70,14 @@ void TFarmBooks::PaddockGrazed(const TElArrayD& removed) { Add(FDay.PastureRemov
 
 void TFarmBooks::ExcretaOff(const TElArrayD& removed) { Add(FDay.ExcretaRemoved, removed); }
 
-void TFarmBooks::EndDay(TDateTime today, const TElArrayD& livestock, const TElArrayD& returned,
+void TFarmBooks::EndDay(TDateTime today, const TElArrayS& livestock, const TElArrayD& returned,
                         const TElArrayD& paddockBalances) {
-  if (!FHerdSet) HerdSet(livestock);
   FDay.ExcretaReturned = returned;
-  FDay.Livestock_end = livestock;
+  FDay.Livestock_end = TElArrayD{};
+  Add(FDay.Livestock_end, livestock, 1.0);
   Close(FDay);
   AddFlows(FYear, FDay);
-  FYear.Livestock_end = livestock;
+  FYear.Livestock_end = FDay.Livestock_end;
   Close(FYear);
   const TDecodedDate d = DecodeDate(today);
   if (d.month == 12 && d.day == 31) FYear.Paddocks = paddockBalances;

@@ -38,11 +38,12 @@ class TFarmBooks {
   // A run starts the books: the first day opens a year as 1 January does.
   void StartRun() { FNewRun = true; }
   // Opens a day, and a year on 1 January or the run's first day, with what the groups hold.
-  void StartDay(TDateTime today, const TElArrayD& livestock);
-  // The groups' head counts and bodies for the day are set (stock calendar and grazing rules):
-  // the change since the day opened is animals that came or went. Without this call the
-  // change up to the day's end counts so.
-  void HerdSet(const TElArrayD& livestock);
+  void StartDay(TDateTime today, const TElArrayS& livestock);
+  // The groups' head counts and bodies for the day are set: the stock calendar brought the
+  // arrivals and took the departures, and the grazing rules' head counts (a stock density
+  // matched to the feed, a date's head count) make up the rest of the change since the day
+  // opened. The last call of the day counts.
+  void HerdSet(const TElArrayS& livestock, const TElArrayS& arrivals, const TElArrayS& departures);
   // One group's day: what head animals like this one ate and gave off. The pasture and the
   // excreta of a group that grazed and returned them are also booked as the paddocks saw them
   // (PaddockGrazed, ExcretaRemoved; ExcretaReturned at the day's end).
@@ -51,7 +52,7 @@ class TFarmBooks {
   void ExcretaOff(const TElArrayD& removed);
   // Closes the day with what the groups hold and what the paddocks' soils received today. On
   // 31 December the year closes too, with the paddocks' annual balances.
-  void EndDay(TDateTime today, const TElArrayD& livestock, const TElArrayD& returned,
+  void EndDay(TDateTime today, const TElArrayS& livestock, const TElArrayD& returned,
               const TElArrayD& paddockBalances);
 
   const TFarmBookEntries& Day() const { return FDay; }
@@ -62,7 +63,6 @@ class TFarmBooks {
 
   TFarmBookEntries FDay, FYear;
   bool FNewRun = true;
-  bool FHerdSet = false;
 };
 
 }  // namespace veldra

@@ -454,6 +454,7 @@ void TEvsim::InitPaddocks() {
 // Every stock slot: its starting head count, its reference intake (Init), the farm's
 // supplements, and the stock class's set-up when the slot is simulated.
 void TEvsim::InitAnimals(int cat) {
+  ClearStockCalendar();
   for (int id = 1; id <= kMaxAnimals; ++id) {
     for (int c = 1; c <= kNoAnimalCategories; ++c) FNoAnimals[c][id] = FNoAnimals_init[c][id];
     TEvanimal& a = *FAnimals[id];
@@ -468,7 +469,7 @@ void TEvsim::InitAnimals(int cat) {
 void TEvsim::RunOneDay() {
   const TDecodedDate today = DecodeDate(FToday);
   const int cat = AnimalCategory();
-  FFarmBooks.StartDay(FToday, LivestockHolding());
+  FFarmBooks.StartDay(FToday, HerdBodyNu());
 
   ++FSimDay;
   if ((FSimDay - 1) % 7 == 0) ++FSimWeek;
@@ -505,6 +506,7 @@ void TEvsim::RunOneDay() {
   }
 
   if (FAnimalSim) StockCalendar();
+  BookHerd();
 
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk)
     if (FImplementPaddock[pdk]) RunAmendments(pdk, soilTestClass);

@@ -33,7 +33,6 @@ void TEvsim::RunMultiplePaddocks() {
   const float area = g.Params().area;
   const float holdingArea = FPaddocks[holding]->Params().area;
   int onPasture = 0;
-  FFarmBooks.HerdSet(LivestockHolding());
   float trample = 0.0f;
   bool trampleKept = false;
   for (int id = 1; id <= kMaxAnimals; ++id) {

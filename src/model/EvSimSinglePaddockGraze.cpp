@@ -48,7 +48,8 @@ void TEvsim::RunSinglePaddockGraze() {
     FAnimals[1]->SetSD(on && area > 0.0f ? static_cast<float>(Fan_no_tot) / area : 0.0f);
   }
   FAnimalsOnPdk[pdk] = on;
-  FFarmBooks.HerdSet(LivestockHolding());
+  // The rules may have changed the head count.
+  BookHerd();
 
   float trample = 0.0f;
   bool trampleKept = false;

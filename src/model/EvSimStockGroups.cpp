@@ -26,16 +26,7 @@ bool TEvsim::GroupOnFarm(int cat, int id) const {
   return FAnimalSim && FImplementAnimalSysNo[cat][id] && (id == 1 || !SingleMob());
 }
 
-TElArrayD TEvsim::LivestockHolding() const {
-  TElArrayD held{};
-  const int cat = AnimalCategory();
-  for (int id = 1; id <= kMaxAnimals; ++id) {
-    if (!GroupOnFarm(cat, id) || FNoAnimals[cat][id] <= 0) continue;
-    const TElArrayS body = FAnimals[id]->BodyNu();
-    for (int e : {elC, elN}) held[e] += static_cast<double>(FNoAnimals[cat][id]) * body[e];
-  }
-  return held;
-}
+void TEvsim::BookHerd() { FFarmBooks.HerdSet(HerdBodyNu(), FStockArrivals, FStockDepartures); }
 
 // Every species slot taking part on the paddock is offered, by its slot number, with its live
 // and dead leaf and sheath, preferences, composition and fibre digestibility; the total on offer
@@ -121,10 +112,32 @@ void TEvsim::ReturnExcreta(int pdk, const TEvanimal& animal, int head, float sha
   if (animal.SD() > 0.0f) FPaddocks[pdk]->SetAnimalInputs(animal.NuAnimalInputs(share, FNuRemoved));
 }
 
+// Young at foot share their dams' milk of the day (the dams, in the slot before, have had
+// their day); a dam's milk is capped at what its young could drink, for the next day. Young
+// whose dams are not simulated or not with them drink none.
 void TEvsim::RunGroupDay(int cat, int id) {
   TEvanimal& a = *FAnimals[id];
   a.InitDay();
+  const int dam = id - 1;
+  if (dam >= 1 && YoungSlot(cat, dam) == id && FKidOn[cat][dam]) {
+    TAnimalIntake in = a.Intake();
+    const int head = FNoAnimals[cat][id];
+    in.Intake_milk = head > 0 ? static_cast<float>(std::max(FNoAnimals[cat][dam], 0)) *
+                                    FAnimals[dam]->Vars().Milk / static_cast<float>(head)
+                              : 0.0f;
+    a.SetIntake(in);
+  }
   a.RunOneDay();
+  const int young = YoungSlot(cat, id);
+  if (young != 0) {
+    TAnimalVars v = a.Vars();
+    const int head = FNoAnimals[cat][id];
+    v.Milk_mx = FKidOn[cat][id] && head > 0
+                    ? static_cast<float>(FNoAnimals[cat][young]) / static_cast<float>(head) *
+                          FAnimals[young]->Intake().Intake_milk_req
+                    : 0.0f;
+    a.SetVars(v);
+  }
   FFarmBooks.GroupDay(a, FNoAnimals[cat][id]);
 }
 
@@ -143,7 +156,7 @@ void TEvsim::CloseFarmBooks() {
     returned[elN] +=
         OverPaddock(static_cast<double>(nv.Dung_in[elN]) + nv.Urine_in[elN] + nv.VolatUrine, area);
   }
-  FFarmBooks.EndDay(FToday, LivestockHolding(), returned, balances);
+  FFarmBooks.EndDay(FToday, HerdBodyNu(), returned, balances);
 }
 
 int TEvsim::HoldingPaddock() const {

@@ -18,6 +18,8 @@ namespace veldra {
 inline constexpr int kNoAnimalTypes = 4;
 // Species slots a paddock can offer (1..5 pasture, 6..8 crop).
 inline constexpr int kAnSpeciesSlots = 8;
+// Most days an animal is grown for in one go, from birth towards maturity.
+inline constexpr int kMaxGrowDays = 5001;
 
 // Per species slot, index 1..8 (index 0 unused).
 using TAnSpArrayS = std::array<float, kAnSpeciesSlots + 1>;
@@ -238,10 +240,6 @@ class TEvanimal final : public TEvclass {
   float CalcMEtravel(float W) const;
   // Gompertz potential protein growth, kg/day.
   float Calc_dW_P_pot(float W_P) const;
-  // The body's C and N, kg (protein and fat; water carries neither, and a foetus is booked as
-  // it grows).
-  TElArrayS BodyNu() const;
-
   int AnimalType() const { return FAnimalType; }
   // 1 sheep, 2 cattle, 3 dairy.
   int CoreAnimalType() const { return FCoreAnimalType; }
@@ -292,6 +290,8 @@ class TEvanimal final : public TEvclass {
   const TFeedMan_an& TodaysFeedPlan() const;
   // Supplements may be fed today (the weight and pasture thresholds give it memory).
   bool FeedSupplements() const { return FeedSupp; }
+  // The body's C and N, kg (protein and fat; water carries neither, the foetus is not counted).
+  TElArrayS BodyNu() const;
 
   int MEintakeStrategy() const { return FMEintakeStrategy; }
   void SetMEintakeStrategy(int value) { FMEintakeStrategy = value; }
