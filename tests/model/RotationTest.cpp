@@ -425,5 +425,57 @@ TEST_F(Rotation, SubdividedPaddockSetsUpItsCellsAtInit) {
   EXPECT_EQ(sim->Paddock(1).Vars().Wtot[0][elC], shoot) << "no daily step";
 }
 
+// Ewes with lambs at foot (the dams-with-young class of a sheep farm): the lambs drink their
+// dams' milk of the day, as much as they can use and never more than the dams made, and what
+// they leave is the farm's milk; lambs whose dams are not simulated have no dams to drink from.
+TEST(RotationStock, YoungAtFootDrinkTheirDamsMilkAndTheBooksClose) {
+  struct Case {
+    const char* what;
+    bool damSimulated;
+  };
+  for (const Case& c : {Case{"ewes and lambs", true}, Case{"lambs without their ewes", false}}) {
+    SCOPED_TRACE(c.what);
+    auto sim = std::make_unique<TEvsim>(kModelWend);
+    const TDateTime first = EncodeDate(2003, 1, 1), last = EncodeDate(2004, 12, 31);
+    testing::FillSeasonalClimate(sim->Climate(), first, last);
+    sim->SetDates({first, last});
+    testing::SetPaddocks(*sim, 4, 2.0f, {kRyegrass});
+    testing::SoilOptions(*sim, true, true, false);
+    sim->SetManOption(2);
+    const int cat = sim->AnimalCategory();
+    sim->SetManOption_stock(cat, 2);
+    for (int id = 1; id <= kMaxAnimals; ++id) sim->SetImplementAnimalSysNo(cat, id, false);
+    sim->SetImplementAnimalSysNo(cat, 5, c.damSimulated);
+    sim->SetImplementAnimalSysNo(cat, 6, true);
+    sim->SetNoAnimals_init(cat, 5, 40);
+    testing::FarmBooksWatch books;
+    sim->SetToday(first);
+    sim->Init();
+    double drunk = 0.0, made = 0.0;
+    for (TDateTime d = first; d <= last; d += 1.0) {
+      sim->SetToday(d);
+      sim->RunOneDay();
+      books.AfterDay(*sim);
+      const TEvanimal& ewe = sim->Animal(5);
+      const TEvanimal& lamb = sim->Animal(6);
+      const double ewes = sim->NoAnimals(cat, 5), lambs = sim->NoAnimals(cat, 6);
+      const double lambMilk = lambs * lamb.Intake().Intake_milk;
+      if (!c.damSimulated || !sim->KidOn(cat, 5)) {
+        ASSERT_EQ(lambMilk, 0.0) << When(d);
+        continue;
+      }
+      ASSERT_LE(lamb.Intake().Intake_milk, lamb.Intake().Intake_milk_req + 1e-6f) << When(d);
+      ASSERT_LE(lambMilk, ewes * ewe.Vars().Milk * (1.0 + 1e-6) + 1e-9) << When(d);
+      drunk += lambMilk;
+      made += ewes * ewe.Vars().Milk;
+    }
+    if (c.damSimulated) {
+      EXPECT_GT(drunk, 0.0);
+      EXPECT_GE(made * (1.0 + 1e-6), drunk);
+    }
+    EXPECT_TRUE(books.Closed());
+  }
+}
+
 }  // namespace
 }  // namespace veldra
