@@ -179,9 +179,11 @@ void TEvPaddock::Init() {
   }
 
   FWater->Init();
-  TNuEnv env = FNutrient->Env();
-  // The starting water contents too, so the initial split of ammonium between solution and
-  // adsorbed forms is that of the soil's water.
+  // A run starts with no day's weather or evaporation behind it (urine landing on the first
+  // morning meets no evaporative demand left from an earlier run), and with the starting water
+  // contents, so the initial split of ammonium between solution and adsorbed forms is that of
+  // the soil's water.
+  TNuEnv env;
   env.th = FWater->Vars().th;
   env.thAD = wp.th_ad;
   env.thW = wp.th_w;
