@@ -25,6 +25,8 @@ inline constexpr int kMaxAnimals = 17;
 inline constexpr int kNoStrategies = 4;
 inline constexpr int kNoAnimalCategories = 3;  // 1 sheep, 2 cattle, 3 dairy
 inline constexpr int kNoRotationPhases = 4;
+// Square metres in a hectare: paddocks hold pasture per m2, animals are offered it per ha.
+inline constexpr float kM2PerHa = 1e4f;
 
 // Whether a number read from settings or files names a paddock, an animal category, a stock
 // slot of a category, a rotation phase, a crop of the rotation or a month.

@@ -23,7 +23,7 @@ void TEvsim::SetSHPparams(const TSHPparams& value) {
       cover > 0.0f ? std::clamp(static_cast<int>(std::lround(1.0f / cover)), 1, kMaxPaddocks) : 1;
   s.SHP_cell_area = s.SHP_pdk_area / static_cast<float>(s.SHP_no_cells);
   s.SHP_NoAnimals_cell = static_cast<int>(
-      std::lround(s.SHP_pdk_area * 1e4f * s.SHP_rho_pdk / static_cast<float>(s.SHP_no_cells)));
+      std::lround(s.SHP_pdk_area * kM2PerHa * s.SHP_rho_pdk / static_cast<float>(s.SHP_no_cells)));
   s.SHP_NoAnimals = s.SHP_NoAnimals_cell * s.SHP_no_cells;
 }
 
@@ -50,7 +50,7 @@ void TEvsim::InitCellGrazing() {
 void TEvsim::InitCellGrazingAnimal() {
   TEvanimal& a = *FAnimals[1];
   a.SetIncludeGrowth(false);
-  a.SetWPasResidual(FSHPparams.SHP_Wresidual * 1e4f);
+  a.SetWPasResidual(FSHPparams.SHP_Wresidual * kM2PerHa);
   a.SetSD(0.0f);
 }
 

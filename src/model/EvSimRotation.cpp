@@ -10,7 +10,6 @@ namespace veldra {
 
 namespace {
 
-constexpr float kM2PerHa = 1e4f;
 // The feeding-sequence code of grazing.
 constexpr int kFeedPasture = 1;
 

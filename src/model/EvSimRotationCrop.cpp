@@ -13,8 +13,6 @@ namespace veldra {
 
 namespace {
 
-constexpr float kM2PerHa = 1e4f;
-
 // Crop c of the rotation grows in slot 6 + c.
 constexpr int CropSlot(int crop) { return kFirstCropSlot + crop; }
 

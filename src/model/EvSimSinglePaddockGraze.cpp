@@ -13,7 +13,6 @@ namespace {
 
 // ME of a kg of pasture carbon at full digestibility, MJ (16 MJ/kg dry matter / 0.45).
 constexpr float kMEperKgC = 35.5556f;
-constexpr float kM2PerHa = 1e4f;
 // Days in a month of the variable stock density's monthly interval.
 constexpr float kMonthDays = 30.0f;
 
@@ -30,9 +29,6 @@ void TEvsim::RunSinglePaddockGraze() {
   const int pdk = FSingle_pdk;
   TEvPaddock& p = *FPaddocks[pdk];
   const float area = p.Params().area;
-  for (int id = 1; id <= kMaxAnimals; ++id)
-    if (GroupOnFarm(cat, id) && FNoAnimals[cat][id] > 0) SetAnimalPastureInputs(*FAnimals[id], p);
-
   bool on = false;
   switch (FSP_GrazeParams.SP_GrazeOption) {
     case 0: on = SetStockingRule(Fan_no_tot, area); break;
@@ -48,8 +44,11 @@ void TEvsim::RunSinglePaddockGraze() {
     FAnimals[1]->SetSD(on && area > 0.0f ? static_cast<float>(Fan_no_tot) / area : 0.0f);
   }
   FAnimalsOnPdk[pdk] = on;
-  // The rules may have changed the head count.
+  // The rules may have changed the head count; every group is offered the whole pasture once
+  // the head counts are set.
   BookHerd();
+  for (int id = 1; id <= kMaxAnimals; ++id)
+    if (GroupOnFarm(cat, id) && FNoAnimals[cat][id] > 0) SetAnimalPastureInputs(*FAnimals[id], p);
 
   float trample = 0.0f;
   bool trampleKept = false;

@@ -9,9 +9,6 @@ namespace veldra {
 
 namespace {
 
-// Pasture masses: kg C/m2 in the paddock, kg C/ha on offer to the animals.
-constexpr float kM2PerHa = 1e4f;
-
 // kg of the element on a paddock of the area (ha), from kg/m2.
 double OverPaddock(double perM2, float area) { return perM2 * static_cast<double>(area) * kM2PerHa; }
 

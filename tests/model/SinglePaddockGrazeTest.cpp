@@ -164,9 +164,13 @@ TEST_F(SinglePaddockGrazing, VariableStockDensityChangesTheHerdOnAdjustmentDaysO
       if (c.cap) {
         ASSERT_LE(d.head, 2) << When(d);
       }
-      // The herd grazes down to the residual the rule keeps.
+      // The herd grazes down to the residual the rule keeps, and grazes whenever there is
+      // pasture above it (on an adjustment day too).
       if (d.head > 0) {
         ASSERT_GE(d.W + d.litter, std::min(days[k - 1].W, 0.0675f) - 1e-6f) << When(d);
+        if (days[k - 1].W > 0.07f) {
+          ASSERT_GT(d.eaten, 0.0f) << When(d);
+        }
       }
     }
     EXPECT_GT(changes, 10);
