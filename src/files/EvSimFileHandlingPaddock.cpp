@@ -25,7 +25,8 @@ void VisitPaddockParams(V& v, P& p) {
 
 // "Plant1".."Plant5" for the pasture slots, "Crop1".."Crop3" for the crop slots.
 std::string SlotElementName(int ps) {
-  return ps < kFirstCropSlot ? "Plant" + std::to_string(ps) : "Crop" + std::to_string(ps - kFirstCropSlot + 1);
+  return ps < kFirstCropSlot ? "Plant" + std::to_string(ps)
+                             : "Crop" + std::to_string(ps - kFirstCropSlot + 1);
 }
 
 bool KnownType(int type, int count) { return type >= 0 && type < count; }

@@ -402,7 +402,8 @@ bool ReadDateList(pugi::xml_node e, const char* countName, const char* name, int
 
 void CheckPaddockNo(int pdk, const char* element) {
   if (pdk < 1 || pdk > kMaxPaddocks)
-    throw TXMLValueError(std::string(element) + ": " + std::string(msg::kXmlBadPaddockNo) + std::to_string(pdk));
+    throw TXMLValueError(std::string(element) + ": " + std::string(msg::kXmlBadPaddockNo) +
+                         std::to_string(pdk));
 }
 
 // ---- The parts of the element, each written and read in one place ---------------------------
@@ -441,7 +442,8 @@ void ReadCategory(pugi::xml_node e, TEvsim& sim, int cat, int build) {
     noAnimals[id - 1] = sim.NoAnimals_init(cat, id);
     implement[id - 1] = sim.ImplementAnimalSysNo(cat, id);
   }
-  const std::string noName = Numbered("NoAnimals", cat), implementName = Numbered("ImplementAnimalSysNo", cat);
+  const std::string noName = Numbered("NoAnimals", cat),
+                    implementName = Numbered("ImplementAnimalSysNo", cat);
   XML_ReadIntArray(e.child(noName.c_str()), noName.c_str(), noAnimals);
   XML_ReadBoolArray(e.child(implementName.c_str()), implementName.c_str(), implement);
   auto dams = SlotRows<TDamParams>(cat, [&](int k, int id) { return sim.DamParams(k, id); });
@@ -490,7 +492,8 @@ void ReadSPcut(pugi::xml_node e, TSP_CutParams& p, int build) {
   XML_ReadSingle(e.child("SP_CutParams_simple"), "Residual", p.SP_CutParams_simple.Residual);
   const pugi::xml_node date = e.child("SP_CutParams_date");
   XML_ReadSingle(date, "Residual", p.SP_CutParams_date.Residual);
-  ReadDateList(date, "CutDateCount", "CutDate", p.SP_CutParams_date.CutDateCount, p.SP_CutParams_date.CutDate);
+  ReadDateList(date, "CutDateCount", "CutDate", p.SP_CutParams_date.CutDateCount,
+               p.SP_CutParams_date.CutDate);
 }
 
 void WriteSPgraze(pugi::xml_node e, const TSP_GrazeParams& p) {
@@ -502,9 +505,10 @@ void WriteSPgraze(pugi::xml_node e, const TSP_GrazeParams& p) {
   XML_WriteSingle(date, "Wpas_residual", d.Wpas_residual);
   XML_WriteInteger(date, "GrazeDateCount", d.GrazeDateCount);
   WriteDateList(date, "GrazeDate", d.GrazeDate, d.GrazeDateCount);
-  std::vector<int> heads(d.GrazeDateAnNo.begin(),
-                         d.GrazeDateAnNo.begin() + std::min<size_t>(d.GrazeDateAnNo.size(),
-                                                                    static_cast<size_t>(std::max(d.GrazeDateCount, 0))));
+  std::vector<int> heads(
+      d.GrazeDateAnNo.begin(),
+      d.GrazeDateAnNo.begin() +
+          std::min<size_t>(d.GrazeDateAnNo.size(), static_cast<size_t>(std::max(d.GrazeDateCount, 0))));
   XML_WriteIntArray(date, "GrazeDateAnNo", "Integer array", heads);
 }
 
@@ -518,7 +522,8 @@ void ReadSPgraze(pugi::xml_node e, TSP_GrazeParams& p, int build, int heads) {
   XML_ReadSingle(date, "Wpas_residual", d.Wpas_residual);
   const bool dates = ReadDateList(date, "GrazeDateCount", "GrazeDate", d.GrazeDateCount, d.GrazeDate);
   if (build >= kBuildGrazeDateAnNo) {
-    if (const auto numbers = XML_ReadIntList(date, "GrazeDateAnNo", d.GrazeDateCount)) d.GrazeDateAnNo = *numbers;
+    if (const auto numbers = XML_ReadIntList(date, "GrazeDateAnNo", d.GrazeDateCount))
+      d.GrazeDateAnNo = *numbers;
   } else if (dates) {
     d.GrazeDateAnNo.assign(static_cast<size_t>(d.GrazeDateCount), heads);
   }
@@ -528,9 +533,10 @@ void WriteMPCutDate(pugi::xml_node e, const TMP_CutParams_date& p) {
   XML_WriteInteger(e, "CutDateCount", p.CutDateCount);
   XML_WriteSingle(e, "Residual", p.Residual);
   WriteDateList(e, "CutDate", p.CutDate, p.CutDateCount);
-  std::vector<int> paddocks(p.PdkNo_cut.begin(),
-                            p.PdkNo_cut.begin() + std::min<size_t>(p.PdkNo_cut.size(),
-                                                                   static_cast<size_t>(std::max(p.CutDateCount, 0))));
+  std::vector<int> paddocks(
+      p.PdkNo_cut.begin(),
+      p.PdkNo_cut.begin() +
+          std::min<size_t>(p.PdkNo_cut.size(), static_cast<size_t>(std::max(p.CutDateCount, 0))));
   XML_WriteIntArray(e, "PdkNo_cut", "Integer array", paddocks);
   XML_WriteBoolean(e, "Return2Litter", p.Return2Litter);
 }
@@ -688,7 +694,8 @@ void WritePaddockFlags(pugi::xml_node parent, const char* name, const char* labe
   XML_WriteBoolArray(parent.append_child(name), name, label, flags);
 }
 
-void ReadPaddockFlags(pugi::xml_node parent, const char* name, TEvsim& sim, TPdkFlagGet get, TPdkFlagSet set) {
+void ReadPaddockFlags(pugi::xml_node parent, const char* name, TEvsim& sim, TPdkFlagGet get,
+                      TPdkFlagSet set) {
   std::array<bool, kMaxPaddocks> flags;
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk) flags[pdk - 1] = (sim.*get)(pdk);
   XML_ReadBoolArray(parent.child(name), name, flags);
@@ -809,7 +816,8 @@ int XMLToSim(pugi::xml_node e, TFileProps& props, TEvsim& sim) {
     const pugi::xml_node stock = e.child(Numbered("ManOption_stock", cat).c_str());
     int stockClass = sim.ManOption_stock(cat);
     bool multWeaner = sim.AllowMultWeanerPerYr(cat);
-    if (build >= kBuildManOptionStock) XML_ReadInteger(stock, Numbered("ManOption_stock", cat).c_str(), stockClass);
+    if (build >= kBuildManOptionStock)
+      XML_ReadInteger(stock, Numbered("ManOption_stock", cat).c_str(), stockClass);
     if (build >= kBuildMultWeaner)
       XML_ReadBoolean(stock, Numbered("AllowMultWeanerPerYr", cat).c_str(), multWeaner);
     sim.SetManOption_stock(cat, stockClass);

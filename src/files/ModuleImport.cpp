@@ -55,15 +55,16 @@ TImportResult Import(Module& set, const TFileProps& header, TLibraryKind kind, c
 
 }  // namespace
 
-TImportResult ImportPlant(TEvPlant& plant, const TFileProps& header, TLibraryKind library, TVDFrmOptions& options,
-                          std::string* error) {
+TImportResult ImportPlant(TEvPlant& plant, const TFileProps& header, TLibraryKind library,
+                          TVDFrmOptions& options, std::string* error) {
   return Import(plant, header, library, kPlantModule, options, error,
                 [](const std::string& f, const TFileProps& p, const TEvPlant& s, std::string* e) {
                   return SavePlantFile(f, p, s, e);
                 });
 }
 
-TImportResult ImportWater(TEvwater& water, const TFileProps& header, TVDFrmOptions& options, std::string* error) {
+TImportResult ImportWater(TEvwater& water, const TFileProps& header, TVDFrmOptions& options,
+                          std::string* error) {
   return Import(water, header, TLibraryKind::Water, kWaterModule, options, error,
                 [](const std::string& f, const TFileProps& p, const TEvwater& s, std::string* e) {
                   return SaveWaterFile(f, p, s, e);

@@ -25,9 +25,10 @@ enum class TImportResult {
 // header: the set's embedded header, which its library file keeps. library: the pasture or the
 // crop library, by the slot the plant is in. The list of that library is scanned again after a
 // set was saved.
-TImportResult ImportPlant(TEvPlant& plant, const TFileProps& header, TLibraryKind library, TVDFrmOptions& options,
+TImportResult ImportPlant(TEvPlant& plant, const TFileProps& header, TLibraryKind library,
+                          TVDFrmOptions& options, std::string* error);
+TImportResult ImportWater(TEvwater& water, const TFileProps& header, TVDFrmOptions& options,
                           std::string* error);
-TImportResult ImportWater(TEvwater& water, const TFileProps& header, TVDFrmOptions& options, std::string* error);
 TImportResult ImportNutrient(TEvnutrient& nutrient, const TFileProps& header, TVDFrmOptions& options,
                              std::string* error);
 TImportResult ImportAnimal(TEvanimal& animal, const TFileProps& header, TVDFrmOptions& options,

@@ -27,9 +27,7 @@ std::string Text(std::string_view a, const std::string& b = {}, std::string_view
   return s;
 }
 
-std::string FolderOf(const std::string& file) {
-  return fs::absolute(fs::path(file)).parent_path().string();
-}
+std::string FolderOf(const std::string& file) { return fs::absolute(fs::path(file)).parent_path().string(); }
 
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
@@ -38,8 +36,8 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
 // ---- Names of the sets imported, by kind, for the two import messages -------------------------
 
 enum TImportKind { ikPlant, ikWater, ikSoil, ikStock, kImportKinds };
-constexpr std::string_view kImportHeadings[kImportKinds] = {msg::kImportHeadingPlant, msg::kImportHeadingWater,
-                                                            msg::kImportHeadingSoil, msg::kImportHeadingStock};
+constexpr std::string_view kImportHeadings[kImportKinds] = {
+    msg::kImportHeadingPlant, msg::kImportHeadingWater, msg::kImportHeadingSoil, msg::kImportHeadingStock};
 
 struct TImportList {
   std::array<std::vector<std::string>, kImportKinds> names;
@@ -85,15 +83,27 @@ struct TImports {
 
   void AddMessages(std::vector<TUserMessage>& messages) const {
     if (imported.Count() > 0)
-      messages.push_back({TMessageKind::Information, imported.Message(msg::kModuleImported, msg::kModulesImported)});
-    if (renamed.Count() > 0)
       messages.push_back(
-          {TMessageKind::Information, renamed.Message(msg::kModuleImportedRenamed, msg::kModulesImportedRenamed)});
+          {TMessageKind::Information, imported.Message(msg::kModuleImported, msg::kModulesImported)});
+    if (renamed.Count() > 0)
+      messages.push_back({TMessageKind::Information,
+                          renamed.Message(msg::kModuleImportedRenamed, msg::kModulesImportedRenamed)});
     messages.insert(messages.end(), failures.begin(), failures.end());
   }
 };
 
-TLibraryKind PlantLibraryOfSlot(int ps) { return ps < kFirstCropSlot ? TLibraryKind::Pasture : TLibraryKind::Crop; }
+// A set of type 0 still called "System" is the component's own default set, which no user
+// named: the file embeds it, but it is neither looked up in nor added to the library.
+constexpr std::string_view kSystemSetName = "System";
+
+template <class Module>
+bool UserSet(const Module& set, bool userType) {
+  return userType && set.Name() != kSystemSetName;
+}
+
+TLibraryKind PlantLibraryOfSlot(int ps) {
+  return ps < kFirstCropSlot ? TLibraryKind::Pasture : TLibraryKind::Crop;
+}
 
 // Every user-defined set of the simulation into the library; the sets take the names they were
 // saved under.
@@ -106,17 +116,18 @@ void ImportUserSets(TEvsim& sim, const TSimDocumentContent& content, TVDFrmOptio
     const TPaddockSetHeaders& headers = content.SetHeaders[pdk];
     for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
       TEvPlant& plant = paddock.Plant(ps);
-      if (plant.PlantType() == 0)
-        imports.Take(ImportPlant(plant, headers.Plant[ps], PlantLibraryOfSlot(ps), options, &error), ikPlant, plant,
-                     error);
+      if (UserSet(plant, plant.PlantType() == 0))
+        imports.Take(ImportPlant(plant, headers.Plant[ps], PlantLibraryOfSlot(ps), options, &error), ikPlant,
+                     plant, error);
     }
-    if (paddock.Water().WaterType() == 0)
-      imports.Take(ImportWater(paddock.Water(), headers.Water, options, &error), ikWater, paddock.Water(), error);
-    if (paddock.Nutrient().NutrientType() == 0)
+    if (UserSet(paddock.Water(), paddock.Water().WaterType() == 0))
+      imports.Take(ImportWater(paddock.Water(), headers.Water, options, &error), ikWater, paddock.Water(),
+                   error);
+    if (UserSet(paddock.Nutrient(), paddock.Nutrient().NutrientType() == 0))
       imports.Take(ImportNutrient(paddock.Nutrient(), headers.Nutrient, options, &error), ikSoil,
                    paddock.Nutrient(), error);
   }
-  if (content.AnimalRead && sim.Animal(1).AnimalType() <= 0) {
+  if (content.AnimalRead && UserSet(sim.Animal(1), sim.Animal(1).AnimalType() <= 0)) {
     TEvanimal animal;
     animal.Assign(&sim.Animal(1));
     imports.Take(ImportAnimal(animal, content.AnimalHeader, options, &error), ikStock, animal, error);
@@ -133,6 +144,7 @@ void ImportUserSets(TEvsim& sim, const TSimDocumentContent& content, TVDFrmOptio
 template <class Module, class Load>
 TFileProps ReloadUserSet(Module& set, TLibraryKind kind, const char* module, const TVDFrmOptions& options,
                          std::vector<std::string>& ownCopies, Load load) {
+  if (set.Name() == kSystemSetName) return NewFileProps(options.ProgName(), options.UserName);
   const std::string file = options.GetFullFileName(kind, set.Name());
   std::error_code ec;
   TFileProps props;
@@ -150,7 +162,8 @@ struct TEmbeddedHeaders {
   TFileProps animal;
 };
 
-TEmbeddedHeaders ReloadUserSets(TEvsim& sim, const TVDFrmOptions& options, std::vector<std::string>& ownCopies) {
+TEmbeddedHeaders ReloadUserSets(TEvsim& sim, const TVDFrmOptions& options,
+                                std::vector<std::string>& ownCopies) {
   TEmbeddedHeaders headers;
   const auto loadPlant = [](const std::string& f, const char* m, TFileProps& p, TEvPlant& s) {
     return LoadPlantFile(f, m, p, s);
@@ -166,13 +179,14 @@ TEmbeddedHeaders ReloadUserSets(TEvsim& sim, const TVDFrmOptions& options, std::
     TPaddockSetHeaders& h = headers.paddocks[pdk];
     for (int ps = 1; ps <= kMaxPlantSlots; ++ps)
       if (paddock.Plant(ps).PlantType() == 0)
-        h.Plant[ps] = ReloadUserSet(paddock.Plant(ps), PlantLibraryOfSlot(ps), kPlantModule, options, ownCopies,
-                                    loadPlant);
+        h.Plant[ps] = ReloadUserSet(paddock.Plant(ps), PlantLibraryOfSlot(ps), kPlantModule, options,
+                                    ownCopies, loadPlant);
     if (paddock.Water().WaterType() == 0)
-      h.Water = ReloadUserSet(paddock.Water(), TLibraryKind::Water, kWaterModule, options, ownCopies, loadWater);
+      h.Water =
+          ReloadUserSet(paddock.Water(), TLibraryKind::Water, kWaterModule, options, ownCopies, loadWater);
     if (paddock.Nutrient().NutrientType() == 0)
-      h.Nutrient = ReloadUserSet(paddock.Nutrient(), TLibraryKind::Nutrient, kNutrientModule, options, ownCopies,
-                                 loadNutrient);
+      h.Nutrient = ReloadUserSet(paddock.Nutrient(), TLibraryKind::Nutrient, kNutrientModule, options,
+                                 ownCopies, loadNutrient);
   }
   if (sim.Animal(1).AnimalType() <= 0) {
     TEvanimal animal;
@@ -219,8 +233,8 @@ void ReadPaddocks(pugi::xml_node root, TEvsim& sim, TSimDocumentContent& content
         defaults.SetClimate(&sim.Climate());
         paddock.Assign(&defaults);
         content.SetHeaders[pdk] = TPaddockSetHeaders{};
-        content.Messages.push_back({TMessageKind::Information,
-                                    Text(msg::kPaddockNotRead, std::to_string(pdk), msg::kPaddockNotReadTail)});
+        content.Messages.push_back({TMessageKind::Information, Text(msg::kPaddockNotRead, std::to_string(pdk),
+                                                                    msg::kPaddockNotReadTail)});
       }
     }
     sim.Paddock(pdk).Assign(&paddock);
@@ -301,7 +315,8 @@ bool ReadSimulationDocument(const pugi::xml_document& doc, const TVDFrmOptions& 
   const bool readAnimal =
       SameIgnoringCase(program, options.ProgNameFull()) || options.ProgNameFull() == options.MainProgName();
   if (!readAnimal)
-    content.Messages.push_back({TMessageKind::Information, Text(msg::kSimFileFor, program, msg::kAnimalNotRead)});
+    content.Messages.push_back(
+        {TMessageKind::Information, Text(msg::kSimFileFor, program, msg::kAnimalNotRead)});
   // Read before the settings, so the rules that take the simulation's animal category see
   // the animal the simulation will have.
   if (readAnimal)
@@ -340,9 +355,10 @@ TSimFileResult SaveSimulationFile(const std::string& file, TVDFrmOptions& option
   if (!ownCopies.empty()) result.Messages.push_back({TMessageKind::Information, OwnCopiesMessage(ownCopies)});
   std::string error;
   if (!SaveXMLFile(file, doc, &error)) {
-    result.Messages.push_back({TMessageKind::Error, Text(msg::kErrorSavingFile, std::string(kMessageLineBreak) +
-                                                                                    std::string(kMessageLineBreak) +
-                                                                                    file + ": " + error)});
+    result.Messages.push_back(
+        {TMessageKind::Error,
+         Text(msg::kErrorSavingFile,
+              std::string(kMessageLineBreak) + std::string(kMessageLineBreak) + file + ": " + error)});
     return result;
   }
   options.Update_mru(file);
@@ -350,8 +366,8 @@ TSimFileResult SaveSimulationFile(const std::string& file, TVDFrmOptions& option
   return result;
 }
 
-TSimFileResult OpenSimulationFile(const std::string& file, TVDFrmOptions& options, std::unique_ptr<TEvsim>& sim,
-                                  TClimateSource& climate) {
+TSimFileResult OpenSimulationFile(const std::string& file, TVDFrmOptions& options,
+                                  std::unique_ptr<TEvsim>& sim, TClimateSource& climate) {
   TSimFileResult result;
   const auto fail = [&](const std::string& why) {
     result.Messages.push_back(

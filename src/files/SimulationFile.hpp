@@ -63,7 +63,8 @@ struct TPaddockSetHeaders {
 // is optional).
 void PaddockToXML(pugi::xml_node element, const TFileProps& props, const TEvPaddock& paddock,
                   const TPaddockSetHeaders& setHeaders);
-int XMLToPaddock(pugi::xml_node element, TFileProps& props, TEvPaddock& paddock, TPaddockSetHeaders& setHeaders);
+int XMLToPaddock(pugi::xml_node element, TFileProps& props, TEvPaddock& paddock,
+                 TPaddockSetHeaders& setHeaders);
 
 // A plant type number written by build `build`, in today's catalogue.
 int MapOldPlantType(int type, int build);
@@ -111,7 +112,7 @@ TSimFileResult SaveSimulationFile(const std::string& file, TVDFrmOptions& option
 // simulation without one (with a message). Embedded user sets the library lacks are added to
 // it, renamed "_1", "_2", ... when a different set has their name, and two messages list them.
 // On failure ("There is a problem with file:" and why) nothing changes, library included.
-TSimFileResult OpenSimulationFile(const std::string& file, TVDFrmOptions& options, std::unique_ptr<TEvsim>& sim,
-                                  TClimateSource& climate);
+TSimFileResult OpenSimulationFile(const std::string& file, TVDFrmOptions& options,
+                                  std::unique_ptr<TEvsim>& sim, TClimateSource& climate);
 
 }  // namespace veldra

@@ -89,6 +89,8 @@ inline constexpr std::string_view kUnableToAccessRoamingDir = "Unable to access 
 inline constexpr std::string_view kXmlCannotOpen = "the file cannot be opened";
 inline constexpr std::string_view kXmlTooLarge = "the file is larger than any file the program writes";
 inline constexpr std::string_view kXmlMalformed = "the file is not well-formed XML";
+inline constexpr std::string_view kXmlTooDeep =
+    "the file nests elements deeper than any file the program writes";
 inline constexpr std::string_view kXmlNoModule = "the file holds no element ";
 inline constexpr std::string_view kXmlMissingPart =
     "a required part of the parameter set is missing, or it names a type this program does not have";

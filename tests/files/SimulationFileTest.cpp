@@ -72,8 +72,9 @@ TEST_F(SimulationFile, SavedAndOpenedGivesTheSameSimulationWithItsUserSetsImport
   const TSimFileResult saved = Save(*original, file);
   // The library held none of the user sets: each was saved from the simulation's own copy.
   ASSERT_EQ(saved.Messages.size(), 1u);
-  EXPECT_EQ(saved.Messages[0].Text, std::string(msg::kSavedOwnCopy) +
-                                        "  Test OM\n\r  Test cow\n\r  Test rye\n\r  Test soil\n\r  Test wheat\n\r");
+  EXPECT_EQ(saved.Messages[0].Text,
+            std::string(msg::kSavedOwnCopy) +
+                "  Test OM\n\r  Test cow\n\r  Test rye\n\r  Test soil\n\r  Test wheat\n\r");
 
   const TSimFileResult r = Open(file);
   ASSERT_TRUE(r.Ok) << Joined(r.Messages);
@@ -85,8 +86,8 @@ TEST_F(SimulationFile, SavedAndOpenedGivesTheSameSimulationWithItsUserSetsImport
             "Water:\n\r  Test soil\n\r"
             "Soil:\n\r  Test OM\n\r"
             "Stock:\n\r  Test cow\n\r\n\r");
-  EXPECT_EQ(LibraryFiles(),
-            (std::vector<std::string>{"Test OM.nux", "Test cow.anx", "Test rye.plx", "Test soil.hyx", "Test wheat.crx"}));
+  EXPECT_EQ(LibraryFiles(), (std::vector<std::string>{"Test OM.nux", "Test cow.anx", "Test rye.plx",
+                                                      "Test soil.hyx", "Test wheat.crx"}));
   EXPECT_EQ(options->mru_FileList()[0], file);
 
   // Opened again, the library holds these very sets: nothing is imported.
@@ -126,10 +127,12 @@ TEST_F(SimulationFile, TheDocumentHoldsEveryPartInOrderAndAllThirtyPaddocks) {
   EXPECT_TRUE(rye.child("Parameters").child("GrazePref"));
   EXPECT_FALSE(root.child("evPaddock2").child("Plants").child("Plant2").child("evPlant"));
   // Date lists are whole-day numbers.
-  EXPECT_STREQ(root.child("Evsim").child("MPCutParams_Date").child("CutDate").text().get(), "36700; 36720; 36740; ");
+  EXPECT_STREQ(root.child("Evsim").child("MPCutParams_Date").child("CutDate").text().get(),
+               "36700; 36720; 36740; ");
   // Each month's feeding steps are packed into one number.
-  EXPECT_STREQ(root.child("Evsim").child("FeedMan_Lact_1").child("FeedOrder").text().get(),
-               "604321; 650321; 654021; 654301; 654320; 54321; 604321; 650321; 654021; 654301; 654320; 54321; ");
+  EXPECT_STREQ(
+      root.child("Evsim").child("FeedMan_Lact_1").child("FeedOrder").text().get(),
+      "604321; 650321; 654021; 654301; 654320; 54321; 604321; 650321; 654021; 654301; 654320; 54321; ");
 }
 
 TEST_F(SimulationFile, AnEmbeddedSetUnlikeTheLibrarySetOfItsNameIsImportedUnderTheNextFreeName) {
@@ -141,7 +144,8 @@ TEST_F(SimulationFile, AnEmbeddedSetUnlikeTheLibrarySetOfItsNameIsImportedUnderT
   // Another "Test rye", written at another time.
   pugi::xml_document doc;
   ASSERT_TRUE(LoadXMLFile(file, doc, nullptr));
-  pugi::xml_node rye = doc.document_element().child("evPaddock2").child("Plants").child("Plant1").child("evPlant");
+  pugi::xml_node rye =
+      doc.document_element().child("evPaddock2").child("Plants").child("Plant1").child("evPlant");
   rye.child("Properties").child("DateAndTime").text().set("1/1/2001; 1.1.1");
   rye.child("Parameters").child("GrazePref").text().set("0.5");
   const std::string other = File("other.mvsx");
@@ -187,7 +191,8 @@ TEST_F(SimulationFile, SavingEmbedsTheLibraryCopyOfAUserSetWithItsHeader) {
   EXPECT_EQ(sim->Paddock(2).Plant(1).Params().GrazePref, 0.31f) << "the simulation takes the library's set";
   pugi::xml_document doc;
   ASSERT_TRUE(LoadXMLFile(file, doc, nullptr));
-  const pugi::xml_node rye = doc.document_element().child("evPaddock2").child("Plants").child("Plant1").child("evPlant");
+  const pugi::xml_node rye =
+      doc.document_element().child("evPaddock2").child("Plants").child("Plant1").child("evPlant");
   EXPECT_STREQ(rye.child("Properties").child("DateAndTime").text().get(), "3/4/2010; 5.6.7");
   EXPECT_STREQ(rye.child("Properties").child("Author").text().get(), "Someone");
   EXPECT_STREQ(rye.child("Parameters").child("GrazePref").text().get(), "0.310000002384186");
@@ -233,7 +238,8 @@ TEST_F(SimulationFile, AnotherEditionsFileKeepsTheCurrentAnimalUnlessTheProgramI
   const TSimFileResult r = Open(file);
   ASSERT_TRUE(r.Ok);
   ASSERT_FALSE(r.Messages.empty());
-  EXPECT_EQ(r.Messages[0].Text, "This is a simulation file for Wend Pasture Model.\n\rAnimal selection will not be read.");
+  EXPECT_EQ(r.Messages[0].Text,
+            "This is a simulation file for Wend Pasture Model.\n\rAnimal selection will not be read.");
   EXPECT_FALSE(Mentions(r.Messages, "Stock:"));
   for (int id = 1; id <= kMaxAnimals; ++id) EXPECT_EQ(opened->Animal(id).AnimalType(), 2);
   EXPECT_EQ(opened->Paddock(2).Plant(1).Name(), "Test rye") << "the rest of the file is read";
@@ -272,17 +278,17 @@ TEST(MapOldPlantType, TheFourRulesApplyInTurn) {
     int type, build, expected;
   };
   const Case cases[] = {
-      {12, 60, 13},   // 12 -> 11 (rule 2) -> 12 (rule 3) -> 13 (rule 4)
-      {10, 51, 7},    // rule 1 only: 10 -> 7 -> 6 -> 7
-      {11, 40, 9},    // 11 -> 9 -> 8 -> 9
-      {8, 51, 5},     // 8 -> 6 -> 5
-      {16, 51, 5},    // likewise 16
-      {3, 60, 3},     // untouched below 4
-      {4, 67, 3},     // rule 2 alone
-      {6, 70, 7},     // rule 3 alone
-      {10, 81, 11},   // rule 4 alone
-      {10, 82, 10},   // today's numbers
-      {0, 30, 0},     // a user-defined set stays one
+      {12, 60, 13},  // 12 -> 11 (rule 2) -> 12 (rule 3) -> 13 (rule 4)
+      {10, 51, 7},   // rule 1 only: 10 -> 7 -> 6 -> 7
+      {11, 40, 9},   // 11 -> 9 -> 8 -> 9
+      {8, 51, 5},    // 8 -> 6 -> 5
+      {16, 51, 5},   // likewise 16
+      {3, 60, 3},    // untouched below 4
+      {4, 67, 3},    // rule 2 alone
+      {6, 70, 7},    // rule 3 alone
+      {10, 81, 11},  // rule 4 alone
+      {10, 82, 10},  // today's numbers
+      {0, 30, 0},    // a user-defined set stays one
       {14, 186, 14},
   };
   for (const Case& c : cases)
@@ -353,7 +359,8 @@ TEST_F(SimulationClimate, AClimateThatCannotBeLoadedLeavesTheSimulationWithoutOn
   TSimFileResult r = Open(file);
   ASSERT_TRUE(r.Ok) << "the simulation opens";
   ASSERT_EQ(r.Messages.size(), 1u);
-  EXPECT_EQ(r.Messages[0].Text, "Unable to locate the file:\n\r\n\r" + (Home() / "gone" / "nowhere.txt").string());
+  EXPECT_EQ(r.Messages[0].Text,
+            "Unable to locate the file:\n\r\n\r" + (Home() / "gone" / "nowhere.txt").string());
   EXPECT_FALSE(climate.SiloLoaded);
 
   Spit(File("broken.txt"), "not a climate file\n");
@@ -362,7 +369,9 @@ TEST_F(SimulationClimate, AClimateThatCannotBeLoadedLeavesTheSimulationWithoutOn
   ASSERT_TRUE(r.Ok);
   ASSERT_EQ(r.Messages.size(), 1u);
   EXPECT_EQ(r.Messages[0].Kind, TMessageKind::Error);
-  EXPECT_EQ(r.Messages[0].Text.rfind("There is a problem with the climate file\n\r\n\r" + File("broken.txt"), 0), 0u)
+  EXPECT_EQ(
+      r.Messages[0].Text.rfind("There is a problem with the climate file\n\r\n\r" + File("broken.txt"), 0),
+      0u)
       << r.Messages[0].Text;
   EXPECT_FALSE(climate.SiloLoaded);
 }

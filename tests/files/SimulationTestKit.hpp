@@ -441,7 +441,8 @@ inline std::unique_ptr<TEvsim> ScrambledSimulation(int model = kModelMilvane) {
     fp.LeafNuFracCrit = {0.0f, 0.7f + 0.01f * f, 0.0f, 0.0f, 0.0f};
     fp.MinDaysBetweenApp = 10 + k;
     fp.FertParams_date.FertDate = {36550.0 + k, 36600.0 + k};
-    fp.FertParams_date.FertDateAmount = {TCSArrayS{0.001f, 0.0025f, 0, 0, 0}, TCSArrayS{0.0f, 0.003f, 0, 0, 0}};
+    fp.FertParams_date.FertDateAmount = {TCSArrayS{0.001f, 0.0025f, 0, 0, 0},
+                                         TCSArrayS{0.0f, 0.003f, 0, 0, 0}};
     fp.FertParams_date.FertDateCount = 2;
     s.Fertilizer(k).SetParams(fp);
     TIrrigParams ip;
