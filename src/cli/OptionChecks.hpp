@@ -5,6 +5,9 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdint>
+#include <string>
+
+#include "model/EvTypes.hpp"
 
 namespace veldra::cli {
 
@@ -13,5 +16,10 @@ CLI::Validator NumberIn(double lo, double hi, bool aboveLo = false);
 
 // A whole number written in decimal digits, from lo to hi.
 CLI::Validator WholeNumberIn(uint64_t lo, uint64_t hi);
+
+// A calendar date written YYYY-MM-DD.
+CLI::Validator IsoDateText();
+// The date of such a text; false when it is not one.
+bool ParseIsoDate(const std::string& text, TDateTime& date);
 
 }  // namespace veldra::cli

@@ -147,6 +147,14 @@ inline constexpr std::string_view kSavedOwnCopy =
     "These parameter sets are not in your library (or their library file could not be read), so "
     "the simulation's own copy of each was saved in the file:\n\r\n\r";
 
+// ---- The command-line program
+
+// "veldra run --csv": the folder or a file could not be written; why follows.
+inline constexpr std::string_view kCsvNotWritten = "The CSV files were not written: ";
+// Ctrl+C while the results were being written: the files written so far are whole.
+inline constexpr std::string_view kOutputStopped =
+    "Output stopped: the files written before Ctrl+C are complete, the others were not written.";
+
 // "veldra params export": no built-in or user set of the kind has the name given.
 inline constexpr std::string_view kParamsUnknownSet = "No parameter set of that name: ";
 
