@@ -47,6 +47,13 @@ void Sow(TEvPaddock& paddock, const std::vector<int>& species, float area) {
   paddock.SetParams(params);
 }
 
+// The settings derived from others follow the farm as built (the head count of grazing by feed
+// on offer follows the single paddock's area), as they do in a simulation opened from a file.
+std::unique_ptr<TEvsim> Finished(std::unique_ptr<TEvsim> sim) {
+  sim->SetSP_GrazeParams(sim->SP_GrazeParams());
+  return sim;
+}
+
 // Urea (ammonium) of kgN per hectare on the strategy's trigger.
 TFertParams Urea(int option, float kgN) {
   TFertParams p;
@@ -156,7 +163,7 @@ std::unique_ptr<TEvsim> DairyFarm() {
   options.IncludePatches = true;
   options.SimLoops = 1;
   s.SetVDOptions(options);
-  return sim;
+  return Finished(std::move(sim));
 }
 
 std::unique_ptr<TEvsim> CuttingTrial() {
@@ -180,7 +187,7 @@ std::unique_ptr<TEvsim> CuttingTrial() {
   options.IncludePatches = false;
   options.SimLoops = 1;
   s.SetVDOptions(options);
-  return sim;
+  return Finished(std::move(sim));
 }
 
 TClimateSource ExampleClimate() {
