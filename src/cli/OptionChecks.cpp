@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
+#include "climate/TextInput.hpp"
 #include "model/EvDates.hpp"
 
 namespace veldra::cli {
@@ -73,6 +75,10 @@ CLI::Validator IsoDateText() {
         return ParseIsoDate(input, date) ? std::string() : "'" + input + "' is not a date written YYYY-MM-DD";
       },
       "YYYY-MM-DD");
+}
+
+std::string LowerExtension(const std::string& file) {
+  return LowerAscii(std::filesystem::path(file).extension().string());
 }
 
 }  // namespace veldra::cli

@@ -21,5 +21,7 @@ CLI::Validator WholeNumberIn(uint64_t lo, uint64_t hi);
 CLI::Validator IsoDateText();
 // The date of such a text; false when it is not one.
 bool ParseIsoDate(const std::string& text, TDateTime& date);
+// The extension of a file name in lower case, with its ".": "site.XLSX" gives ".xlsx".
+std::string LowerExtension(const std::string& file);
 
 }  // namespace veldra::cli

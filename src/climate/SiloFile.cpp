@@ -6,6 +6,7 @@
 #include <fstream>
 #include <vector>
 
+#include "climate/TextInput.hpp"
 #include "messages/Messages.hpp"
 #include "model/EvDates.hpp"
 
@@ -13,9 +14,6 @@ namespace veldra {
 
 namespace {
 
-// SILO lines are about 110 characters; anything far longer is not a SILO file, and the cap
-// keeps a file of junk without line breaks from being held in memory.
-constexpr std::size_t kMaxLineLength = 65536;
 constexpr long kBeforeFirstDate = 19010100;  // data lines are dated after this YYYYMMDD
 constexpr int kLatitudeLine = 14;
 constexpr int kElevationLine = 15;
@@ -29,36 +27,11 @@ struct TSiloDay {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 // The text up to the first blank.
 std::string_view FirstWord(std::string_view s) {
   std::size_t n = 0;
   while (n < s.size() && !IsBlank(s[n])) ++n;
   return s.substr(0, n);
-}
-
-// A decimal number written with "." or, as older builds wrote it in some locales, with ",".
-// Read in double precision so that unit conversions (hPa to Pa, MJ to J) are made before the
-// value is rounded to single precision: "20.3" hPa gives 2030 Pa, not 2029.9999.
-bool ParseNumber(std::string_view s, double& value) {
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  std::array<char, 64> buf{};
-  if (s.empty() || s.size() >= buf.size()) return false;
-  const bool hasPoint = s.find('.') != std::string_view::npos;
-  for (std::size_t i = 0; i < s.size(); ++i) buf[i] = (s[i] == ',' && !hasPoint) ? '.' : s[i];
-  const char* end = buf.data() + s.size();
-  double v = 0.0;
-  const auto [ptr, ec] = std::from_chars(buf.data(), end, v);
-  // No weather value comes near 1e12; the bound keeps every converted value finite in single
-  // precision.
-  if (ec != std::errc() || ptr != end || !std::isfinite(v) || std::fabs(v) > 1e12) return false;
-  value = v;
-  return true;
 }
 
 bool ParseInt(std::string_view s, int& value) {
@@ -80,9 +53,9 @@ bool ParseLatitude(std::string_view line, float& lat) {
     while (p < line.size() && IsBlank(line[p])) ++p;
     if (p != dash) return false;
   }
-  const std::string_view text = FirstWord(Trim(line.substr(dash == 0 ? 0 : dash - 1)));
+  const std::string_view text = FirstWord(TrimBlanks(line.substr(dash == 0 ? 0 : dash - 1)));
   double value = 0.0;
-  if (!ParseNumber(text, value) || value < -90.0 || value > 0.0) return false;
+  if (!ParseDecimal(text, value) || value < -90.0 || value > 0.0) return false;
   lat = static_cast<float>(value);
   return true;
 }
@@ -91,10 +64,10 @@ bool ParseLatitude(std::string_view line, float& lat) {
 bool ParseElevation(std::string_view line, int& elevation) {
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos) return false;
-  const std::string_view rest = Trim(line.substr(colon + 1));
+  const std::string_view rest = TrimBlanks(line.substr(colon + 1));
   const std::size_t m = rest.find('m');
   if (m == std::string_view::npos) return false;
-  return ParseInt(Trim(rest.substr(0, m)), elevation) && elevation >= kMinElevation &&
+  return ParseInt(TrimBlanks(rest.substr(0, m)), elevation) && elevation >= kMinElevation &&
          elevation <= kMaxElevation;
 }
 
@@ -109,19 +82,21 @@ long DateCode(std::string_view line) {
   return code;
 }
 
-// Fields 4, 6, 8, 12 and 14 of a data line (fields are separated by runs of blanks).
+// Fields 4, 6, 8, 12 and 14 of a data line (fields are separated by runs of blanks). Values are
+// read in double precision so that unit conversions (hPa to Pa, MJ to J) are made before the value
+// is rounded to single precision: "20.3" hPa gives 2030 Pa, not 2029.9999.
 bool ParseDay(std::string_view line, TSiloDay& day) {
   std::array<std::string_view, 15> field{};  // 1-based
   int n = 0;
-  std::string_view rest = Trim(line);
+  std::string_view rest = TrimBlanks(line);
   while (!rest.empty() && n < 14) {
     field[++n] = FirstWord(rest);
-    rest = Trim(rest.substr(field[n].size()));
+    rest = TrimBlanks(rest.substr(field[n].size()));
   }
   if (n < 14) return false;
   double tmx = 0.0, tmn = 0.0, rain = 0.0, radiation = 0.0, vapourPressure = 0.0;
-  if (!ParseNumber(field[4], tmx) || !ParseNumber(field[6], tmn) || !ParseNumber(field[8], rain) ||
-      !ParseNumber(field[12], radiation) || !ParseNumber(field[14], vapourPressure))
+  if (!ParseDecimal(field[4], tmx) || !ParseDecimal(field[6], tmn) || !ParseDecimal(field[8], rain) ||
+      !ParseDecimal(field[12], radiation) || !ParseDecimal(field[14], vapourPressure))
     return false;
   day.Tmx = static_cast<float>(tmx);
   day.Tmn = static_cast<float>(tmn);
@@ -131,26 +106,7 @@ bool ParseDay(std::string_view line, TSiloDay& day) {
   return true;
 }
 
-enum class TLineRead { Line, End, TooLong };
-
-// One line without its line break ("\n" or "\r\n").
-TLineRead ReadLine(std::streambuf& sb, std::string& line) {
-  using traits = std::streambuf::traits_type;
-  line.clear();
-  bool any = false;
-  for (;;) {
-    const traits::int_type c = sb.sbumpc();
-    if (traits::eq_int_type(c, traits::eof())) return any ? TLineRead::Line : TLineRead::End;
-    any = true;
-    if (traits::to_char_type(c) == '\n') break;
-    if (line.size() >= kMaxLineLength) return TLineRead::TooLong;
-    line.push_back(traits::to_char_type(c));
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return TLineRead::Line;
-}
-
-bool IsBlankLine(std::string_view line) { return Trim(line).empty(); }
+bool IsBlankLine(std::string_view line) { return TrimBlanks(line).empty(); }
 
 // The whole file, checked and converted, before anything reaches the record.
 struct TSiloContent {
@@ -176,7 +132,7 @@ bool Parse(std::istream& in, TSiloContent& content, TSiloReadInfo& info) {
   bool inData = false;
   int blankLine = 0;  // first blank line seen inside the data; only trailing ones are allowed
   for (;;) {
-    const TLineRead read = ReadLine(*sb, line);
+    const TLineRead read = ReadTextLine(*sb, line);
     if (read == TLineRead::End) break;
     ++lineNo;
     if (read == TLineRead::TooLong) return Fail(info, msg::kSiloLineTooLong, lineNo);

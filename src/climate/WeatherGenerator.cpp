@@ -1,12 +1,12 @@
 #include "climate/WeatherGenerator.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <random>
-#include <string_view>
 
+#include "climate/Fao56.hpp"
 #include "climate/FileWrite.hpp"
+#include "climate/SiloFileWrite.hpp"
 #include "model/EvDates.hpp"
 
 namespace veldra {
@@ -47,9 +47,6 @@ constexpr double kVPNoise = 0.05;
 constexpr double kDewAboveTmin = 4.0;  // oC
 constexpr double kMaxMeanHumidity = 0.95;
 
-constexpr double kWind = 2.0;            // m/s, assumed by the reference evapotranspiration column
-constexpr double kPanCoefficient = 0.7;  // reference evapotranspiration / pan evaporation
-
 // Uniform, normal and exponential draws written out here, so every standard library gives the
 // same numbers from the same seed.
 class TWeatherRandom {
@@ -69,59 +66,6 @@ class TWeatherRandom {
   std::mt19937_64 FEngine;
 };
 
-// Saturation vapour pressure, hPa (FAO-56 eq. 11).
-double SatVP(double T) { return 6.108 * std::exp(17.27 * T / (T + 237.3)); }
-
-// Extraterrestrial radiation, MJ/m2/day (FAO-56 eqs. 21-25).
-double ExtraterrestrialRadiation(double latRad, int doy) {
-  const double angle = 2.0 * kPi * doy / 365.0;
-  const double dr = 1.0 + 0.033 * std::cos(angle);
-  const double delta = 0.409 * std::sin(angle - 1.39);
-  const double ws = std::acos(std::clamp(-std::tan(latRad) * std::tan(delta), -1.0, 1.0));
-  return 24.0 * 60.0 / kPi * 0.0820 * dr *
-         (ws * std::sin(latRad) * std::sin(delta) + std::cos(latRad) * std::cos(delta) * std::sin(ws));
-}
-
-// FAO-56 Penman-Monteith reference evapotranspiration, mm/day, with u2 = kWind.
-double ReferenceET(double tx, double tn, double rs, double vp, double ra, double elevation) {
-  const double t = (tx + tn) / 2.0;
-  const double es = (SatVP(tx) + SatVP(tn)) / 20.0;  // kPa
-  const double ea = vp / 10.0;
-  const double delta = 409.8 * SatVP(t) / ((t + 237.3) * (t + 237.3));
-  const double pressure = 101.3 * std::pow((293.0 - 0.0065 * elevation) / 293.0, 5.26);
-  const double gamma = 0.000665 * pressure;
-  const double rso = (0.75 + 2e-5 * elevation) * ra;
-  const double relative = rso > 0.0 ? std::min(rs / rso, 1.0) : 0.0;
-  const double txK = tx + 273.16, tnK = tn + 273.16;
-  const double rnl = 4.903e-9 * (txK * txK * txK * txK + tnK * tnK * tnK * tnK) / 2.0 *
-                     (0.34 - 0.14 * std::sqrt(std::max(ea, 0.0))) * (1.35 * relative - 0.35);
-  const double rn = 0.77 * rs - rnl;
-  const double et0 = (0.408 * delta * rn + gamma * 900.0 / (t + 273.0) * kWind * (es - ea)) /
-                     (delta + gamma * (1.0 + 0.34 * kWind));
-  return std::max(et0, 0.0);
-}
-
-// To one decimal, as written; adding 0.0 turns -0.0 into 0.0.
-double Round1(double v) { return std::nearbyint(v * 10.0) / 10.0 + 0.0; }
-
-void PutText(std::string& line, std::string_view text, std::size_t width) {
-  if (text.size() < width) line.append(width - text.size(), ' ');
-  line.append(text);
-}
-
-void PutInt(std::string& line, long value, std::size_t width) {
-  char buf[24];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
-  PutText(line, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)), width);
-}
-
-// Fixed decimals with "." whatever the locale.
-void PutFixed(std::string& line, double value, std::size_t width, int decimals = 1) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  PutText(line, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)), width);
-}
-
 std::string DateText(int year, int month, int day) {
   static constexpr const char* kMonths[] = {"",    "Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -130,42 +74,31 @@ std::string DateText(int year, int month, int day) {
   return s;
 }
 
+const TSiloSite kDairySite{"000000 SYNTHETIC TEMPERATE DAIRY SITE", kDairySiteLat, kDairySiteLong,
+                           kDairySiteElevation};
+
 void WriteHeader(std::ostream& out, const TWeatherGenSettings& settings) {
   const int lastYear = settings.FirstYear + settings.Years - 1;
   const long days =
       static_cast<long>(EncodeDate(lastYear, 12, 31) - EncodeDate(settings.FirstYear, 1, 1)) + 1;
-  const std::string comments[13] = {
-      " * Synthetic daily weather for a temperate dairy site, " + DateText(settings.FirstYear, 1, 1) +
-          " to " + DateText(lastYear, 12, 31) + ", " + std::to_string(days) + " days.",
-      " * Made by the Veldra weather generator with seed " + std::to_string(settings.Seed) +
-          "; no observed data.",
-      " * Rain: a two-state (wet/dry) Markov chain gives the days with at least 1 mm, and",
-      " * mixed-exponential amounts match the monthly normals. T.Max, T.Min and Radn vary about",
-      " * the monthly normals with day-to-day persistence; wet days are cooler and duller.",
-      " * VP follows the saturation vapour pressure at T.Min, scaled to the monthly normals.",
-      " * Computed: RHmaxT = 100*VP/es(T.Min), RHminT = 100*VP/es(T.Max), both capped at 100 (%);",
-      " * FAO56 = FAO-56 Penman-Monteith reference ET with u2 = 2 m/s; Evap = FAO56/0.7.",
-      " * The source codes Smx Smn Srn Sev Ssl Svp are all 0.",
-      " * Units: temperature oC, rain/evap/FAO56 mm per day, radiation MJ/m2 per day, vapour pressure hPa, "
-      "RH %.",
-      " * ",
-      " * ",
-      " * ",
-  };
-  for (const std::string& c : comments) out << c << '\n';
-  std::string site = " * Patched Point data for station: 000000 SYNTHETIC TEMPERATE DAIRY SITE";
-  site.append(20, ' ');
-  site += "Lat: ";
-  PutFixed(site, kDairySiteLat, 0, 2);
-  site += " Long: ";
-  PutFixed(site, kDairySiteLong, 0, 2);
-  out << site << '\n';
-  out << " * Elevation:  " << kDairySiteElevation << "m\n";
-  out << " *\n";
-  out << "Date       Day Date2      T.Max Smx T.Min Smn Rain   Srn  Evap Sev Radn   Ssl VP    Svp "
-         "RHmaxT RHminT  FAO56\n";
-  out << "(yyyymmdd)  () (ddmmyyyy)  (oC)  ()  (oC)  ()   (mm)  ()  (mm)  () (MJ/m2) () (hPa)  ()   "
-         "(%)    (%)    (mm)\n";
+  WriteSiloHeader(
+      out,
+      {
+          "Synthetic daily weather for a temperate dairy site, " + DateText(settings.FirstYear, 1, 1) +
+              " to " + DateText(lastYear, 12, 31) + ", " + std::to_string(days) + " days.",
+          "Made by the Veldra weather generator with seed " + std::to_string(settings.Seed) +
+              "; no observed data.",
+          "Rain: a two-state (wet/dry) Markov chain gives the days with at least 1 mm, and",
+          "mixed-exponential amounts match the monthly normals. T.Max, T.Min and Radn vary about",
+          "the monthly normals with day-to-day persistence; wet days are cooler and duller.",
+          "VP follows the saturation vapour pressure at T.Min, scaled to the monthly normals.",
+          "Computed: RHmaxT = 100*VP/es(T.Min), RHminT = 100*VP/es(T.Max), both capped at 100 (%);",
+          "FAO56 = FAO-56 Penman-Monteith reference ET with u2 = 2 m/s; Evap = FAO56/0.7.",
+          "The source codes Smx Smn Srn Sev Ssl Svp are all 0.",
+          "Units: temperature oC, rain/evap/FAO56 mm per day, radiation MJ/m2 per day, vapour pressure hPa, "
+          "RH %.",
+      },
+      kDairySite);
 }
 
 bool SettingsValid(const TWeatherGenSettings& settings) {
@@ -200,7 +133,7 @@ bool WriteSyntheticWeather(std::ostream& out, const TWeatherGenSettings& setting
       const double meanExcess = std::max(n.Rain[month] / n.WetDays[month] - 1.0, 0.1);
       const double heavyMean = meanExcess * (1.0 - kSmallShare * kSmallMeanFraction) / (1.0 - kSmallShare);
       const double dryRadn = (1.0 - pWet * kWetDull) / (1.0 - pWet);
-      const double vpRatio = n.VP[month] / SatVP(n.Tmin[month]);
+      const double vpRatio = n.VP[month] / SatVPhPa(n.Tmin[month]);
 
       for (int day = 1; day <= monthDays; ++day) {
         const int doy = DayNoInYear(EncodeDate(year, month, day));
@@ -223,42 +156,21 @@ bool WriteSyntheticWeather(std::ostream& out, const TWeatherGenSettings& setting
           tx = mid + kMinTempRange / 2.0;
           tn = mid - kMinTempRange / 2.0;
         }
-        tx = Round1(tx);
-        tn = Round1(tn);
+        tx = RoundToTenth(tx);
+        tn = RoundToTenth(tn);
 
         const double ra = ExtraterrestrialRadiation(lat, doy);
         const double rso = clearSkyShare * ra;
         const double radn = n.Radn[month] * (wet ? kWetDull : dryRadn) * (1.0 + kRadnCV * aRadn);
-        const double rs = Round1(std::clamp(radn, kMinClearSkyShare * rso, rso));
+        const double rs = RoundToTenth(std::clamp(radn, kMinClearSkyShare * rso, rso));
 
-        const double vpCap = std::min(SatVP(tn + kDewAboveTmin), kMaxMeanHumidity * SatVP((tx + tn) / 2.0));
-        const double vp = Round1(std::min(vpRatio * SatVP(tn) * (1.0 + kVPNoise * z4), vpCap));
-        rain = Round1(rain);
+        const double vpCap =
+            std::min(SatVPhPa(tn + kDewAboveTmin), kMaxMeanHumidity * SatVPhPa((tx + tn) / 2.0));
+        const double vp = RoundToTenth(std::min(vpRatio * SatVPhPa(tn) * (1.0 + kVPNoise * z4), vpCap));
+        rain = RoundToTenth(rain);
 
-        const double fao56 = Round1(ReferenceET(tx, tn, rs, vp, ra, kDairySiteElevation));
         line.clear();
-        PutInt(line, (static_cast<long>(year) * 100 + month) * 100 + day, 8);
-        PutInt(line, doy, 6);
-        PutText(line,
-                std::to_string(day) + (month < 10 ? "-0" : "-") + std::to_string(month) + "-" +
-                    std::to_string(year),
-                11);
-        PutFixed(line, tx, 6);
-        PutInt(line, 0, 4);
-        PutFixed(line, tn, 6);
-        PutInt(line, 0, 4);
-        PutFixed(line, rain, 7);
-        PutInt(line, 0, 4);
-        PutFixed(line, Round1(fao56 / kPanCoefficient), 6);
-        PutInt(line, 0, 4);
-        PutFixed(line, rs, 6);
-        PutInt(line, 0, 4);
-        PutFixed(line, vp, 6);
-        PutInt(line, 0, 4);
-        PutFixed(line, Round1(std::min(100.0 * vp / SatVP(tn), 100.0)), 7);
-        PutFixed(line, Round1(std::min(100.0 * vp / SatVP(tx), 100.0)), 7);
-        PutFixed(line, fao56, 7);
-        line += '\n';
+        AppendSiloLine(line, kDairySite, {year, month, day, tx, tn, rain, rs, vp, std::nullopt});
         out.write(line.data(), static_cast<std::streamsize>(line.size()));
       }
     }

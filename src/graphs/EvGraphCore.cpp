@@ -24,8 +24,10 @@ QString FromView(std::string_view s) { return QString::fromUtf8(s.data(), static
 // Round as the layout rules mean it: to the nearest whole number, halves to even.
 int RoundPx(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-// Shortest text that reads back to the same float, with "." decimals.
+// Shortest text that reads back to the same float, with "." decimals; nothing for a point
+// without a value, so a spreadsheet shows an empty cell.
 QString FloatText(float v) {
+  if (!std::isfinite(v)) return {};
   char buf[32];
   const auto res = std::to_chars(buf, buf + sizeof buf, v);
   return QString::fromLatin1(buf, res.ptr - buf);
@@ -82,6 +84,29 @@ class TColumnPolyline {
   int FLowAt = 0, FHighAt = 0, FCount = 0;
 };
 
+// Strokes a solid polyline as separate segments: stroked as one path, a daily series' hundreds
+// of tall, overlapping zigzags cost the rasteriser ten times as much, for the same pixels (round
+// caps close the joints). A dashed line stays one polyline so its pattern runs on across
+// vertices.
+void StrokeLine(QPainter& painter, const QPolygon& line, bool dashed) {
+  if (line.isEmpty()) return;
+  if (dashed || line.size() < 3) {
+    painter.drawPolyline(line);
+    return;
+  }
+  QVector<QPoint> pairs;
+  pairs.reserve(2 * line.size());
+  for (int k = 1; k < line.size(); ++k) {
+    pairs.append(line[k - 1]);
+    pairs.append(line[k]);
+  }
+  painter.drawLines(pairs.constData(), static_cast<int>(line.size()) - 1);
+}
+
+// Whether a tick labelled on every other tick carries a label: the even multiples of the
+// increment, so 0 and the whole steps around it are labelled wherever the axis starts.
+bool EvenStep(double v, double incr) { return std::llround(v / incr) % 2 == 0; }
+
 // A date axis never runs through more ticks than this, whatever the data.
 constexpr int kMaxDateTicks = 2000;
 
@@ -137,9 +162,11 @@ void TEvGraphCore::SetDefaults() {
 }
 
 void TEvGraphCore::SetDefaultColors() {
-  for (int cn = 1; cn <= kGrMaxCurves; ++cn) {
-    FLineColor[cn] = cn <= 20 ? kDefaultColors[(cn - 1) % 10] : QColor(Qt::black);
-  }
+  for (int cn = 1; cn <= kGrMaxCurves; ++cn) FLineColor[cn] = DefaultLineColor(cn);
+}
+
+QColor TEvGraphCore::DefaultLineColor(int cn) {
+  return cn >= 1 && cn <= 20 ? kDefaultColors[(cn - 1) % 10] : QColor(Qt::black);
 }
 
 void TEvGraphCore::SetDefaultData() {
@@ -234,7 +261,10 @@ void TEvGraphCore::CalcAxes() {
     xMx = xmn + FNoPts;
     xIncr = 1.0;
   } else {
-    const TNiceAxis a = NiceAxis(xmn, xmx, FXRangeMn, FXZeroOrigin);
+    // Year bars keep a year free at each end of the axis, so no bar stands half outside it; the
+    // ends stay whole years.
+    const double pad = FYearGraph && FGraphType == TGraphType::Bar ? 1.0 : 0.0;
+    const TNiceAxis a = NiceAxis(xmn - pad, xmx + pad, FXRangeMn, FXZeroOrigin);
     xMn = a.mn;
     xMx = a.mx;
     xIncr = a.incr;
@@ -317,10 +347,7 @@ void TEvGraphCore::CalcLayout() {
       GraphRect.Top = FMargin + hN + (FDateGraph ? 0 : hL);
       GraphRect.Bottom = FHeight - FMargin;
       break;
-    case TXAxisPosn::XAxisMiddle:
-      GraphRect.Top = FMargin;
-      GraphRect.Bottom = FHeight - FMargin - (FDateGraph ? 0 : (3 * hL) / 2);
-      break;
+    case TXAxisPosn::XAxisMiddle:  // its labels go below the graph, as for an axis at the bottom
     case TXAxisPosn::XAxisBottom:
       GraphRect.Top = FMargin;
       GraphRect.Bottom = FHeight - (3 * hN) / 2 - FMargin - (XLegendShown() ? hN : 0);
@@ -397,7 +424,8 @@ void TEvGraphCore::TextOut(QPainter& painter, int left, int top, const QString& 
 void TEvGraphCore::XLabel(QPainter& painter, int centre, int top, const QString& text, int& lastRight) const {
   const int w = painter.fontMetrics().horizontalAdvance(text);
   const int left = centre - w / 2;
-  if (left < lastRight + 2) return;
+  // Neighbouring labels keep at least a digit's width between them, so they read apart.
+  if (left < lastRight + painter.fontMetrics().horizontalAdvance(QLatin1Char('5'))) return;
   TextOut(painter, left, top, text);
   lastRight = left + w;
 }
@@ -423,14 +451,10 @@ void TEvGraphCore::PaintBackground(QPainter& painter) const {
   }
 }
 
-int TEvGraphCore::LabelRowTop(int axisY) const {
+int TEvGraphCore::LabelRowTop() const {
   const int hN = QFontMetrics(DeviceFont(FNumberFont)).height();
   const int hL = QFontMetrics(DeviceFont(FYLegendFont)).height();
-  switch (XAxisPosn) {
-    case TXAxisPosn::XAxisTop: return GraphRect.Top - (hN * (XLegendShown() ? 5 : 3)) / 4;
-    case TXAxisPosn::XAxisMiddle: return axisY - xTickLen;
-    case TXAxisPosn::XAxisBottom: break;
-  }
+  if (XAxisPosn == TXAxisPosn::XAxisTop) return GraphRect.Top - (hN * (XLegendShown() ? 5 : 3)) / 4;
   return FHeight - FMargin - hL - (XLegendShown() ? hN : 0);
 }
 
@@ -443,7 +467,7 @@ void TEvGraphCore::PaintXAxis(QPainter& painter) {
   painter.drawLine(XPixel(xMn), axisY, XPixel(xMx), axisY);
 
   painter.setFont(DeviceFont(FNumberFont));
-  const int labelTop = LabelRowTop(axisY);
+  const int labelTop = LabelRowTop();
   // Short month names, or their first letters when the short names do not fit between ticks.
   bool narrow = false;
   if (FMonthGraph) {
@@ -459,7 +483,7 @@ void TEvGraphCore::PaintXAxis(QPainter& painter) {
     const double xv = k == steps ? xMx : xMn + k * xIncr;
     const int px = XPixel(xv);
     painter.drawLine(px, axisY, px, tick);
-    if (!ShowAllNumbers_x && k % 2 != 0) continue;
+    if (!ShowAllNumbers_x && !EvenStep(xv, xIncr)) continue;
     const QString label = FMonthGraph ? MonthText(xv, narrow) : NumberText(xv, xPrec);
     XLabel(painter, px, labelTop, label, lastRight);
   }
@@ -481,7 +505,7 @@ void TEvGraphCore::PaintDateAxis(QPainter& painter) {
   AxisPen(painter);
   painter.drawLine(XPixel(xMn), axisY, XPixel(xMx), axisY);
   painter.setFont(DeviceFont(FNumberFont));
-  const int labelTop = LabelRowTop(axisY);
+  const int labelTop = LabelRowTop();
   TDateAxis axis;
   axis.mn = xMn;
   axis.mx = xMx;
@@ -511,7 +535,7 @@ void TEvGraphCore::PaintYAxis(QPainter& painter) const {
     const double yv = k == steps ? yMx : yMn + k * yIncr;
     const int py = YPixel(yv);
     painter.drawLine(axisX, py, axisX - yTickLen, py);
-    if (!ShowAllNumbers_y && k % 2 != 0) continue;
+    if (!ShowAllNumbers_y && !EvenStep(yv, yIncr)) continue;
     const QString label = NumberText(sign * yv, yPrec);
     TextOut(painter, right - fm.horizontalAdvance(label), py - fm.height() / 2, label);
   }
@@ -551,7 +575,7 @@ void TEvGraphCore::PaintLines(QPainter& painter) const {
     } else {
       pen.setCapStyle(Qt::RoundCap);
     }
-    pen.setJoinStyle(Qt::BevelJoin);  // round joins cost an arc at every vertex
+    pen.setJoinStyle(Qt::BevelJoin);  // round joins cost an arc at every vertex of a dashed line
     painter.setPen(pen);
     // A point that is not a number breaks the line.
     line.clear();
@@ -561,12 +585,12 @@ void TEvGraphCore::PaintLines(QPainter& painter) const {
         columns.Add(QPoint(XPixel(x[cn][p]), YPixel(y[cn][p])));
       } else {
         columns.Close();
-        if (!line.isEmpty()) painter.drawPolyline(line);
+        StrokeLine(painter, line, FLineType[cn] != 0);
         line.clear();
       }
     }
     columns.Close();
-    if (!line.isEmpty()) painter.drawPolyline(line);
+    StrokeLine(painter, line, FLineType[cn] != 0);
   }
 }
 
@@ -578,7 +602,8 @@ void TEvGraphCore::PaintBars(QPainter& painter) {
     BarTh =
         (XPixel(xMx_old) - XPixel(xMn_old) - GapTh * FNoPts) / static_cast<double>((FNoPts + 1) * FNoCurves);
   } else {
-    BarTh = FNoPts < 4 ? 5.0 : static_cast<double>(GraphRect.Right - GraphRect.Left) / FNoPts - GapTh;
+    // Spaced by the data's span: a year axis runs a year beyond the bars at each end.
+    BarTh = FNoPts < 4 ? 5.0 : static_cast<double>(XPixel(xMx_old) - XPixel(xMn_old)) / FNoPts - GapTh;
   }
   const int w = std::min(10, std::max(1, static_cast<int>(BarTh)));
   const int base = YPixel(yOrigin);

@@ -55,6 +55,8 @@ class TEvGraphCore {
 
   void SetDefaults();
   void SetDefaultColors();
+  // The default colour of curve cn (1..40): the colour a colour index cn stands for.
+  static QColor DefaultLineColor(int cn);
   // Illustrative curves: for curve k, y = k(x - x0)*50/(k(x - x0) + 50) over 0..50, over
   // 1996 for date graphs, over the months for month graphs; negated for depth graphs.
   void SetDefaultData();
@@ -231,7 +233,7 @@ class TEvGraphCore {
   void PaintTitle(QPainter& painter) const;
   // Draws text with its top left corner at (left, top), where the layout rules place text.
   void TextOut(QPainter& painter, int left, int top, const QString& text) const;
-  // An x-axis label centred on `centre`, left out when it would overlap the label before it
+  // An x-axis label centred on `centre`, left out when it would crowd the label before it
   // (whose right edge is lastRight, updated when this one is drawn).
   void XLabel(QPainter& painter, int centre, int top, const QString& text, int& lastRight) const;
   // Border, key frame and axes are drawn without anti-aliasing, so one-pixel lines stay sharp.
@@ -239,7 +241,8 @@ class TEvGraphCore {
   // Runs draw with the border of copies (flat, black or white), then restores the border.
   template <class Draw>
   auto WithCopyBorder(Draw draw);
-  int LabelRowTop(int axisY) const;
+  // Top of the x-axis label row: above a top axis, else at the foot of the graph.
+  int LabelRowTop() const;
   bool XLegendShown() const;
 
   int FWidth = 350;

@@ -14,9 +14,10 @@ enum class TGrDefKind { Annual, MonthStats, Daily, MonthOfYear, DayStats, Depth 
 enum class TGrScaleBy { None, CH4toCO2e, N2OtoCO2e, MilkSolids };
 
 struct TGrCurveDef {
-  int q = -1;                    // stored quantity
+  // Stored quantity: a TLayerQuantity for depth graphs (numbered in the run's layer layout when
+  // the catalogue is built), else the number in the graph's store.
+  int q = -1;
   const char* legend = nullptr;  // key text; a graph's only curve takes the menu text
-  int qWithoutPatches = -1;      // the quantity's number when urine patches are not kept
 };
 
 struct TGrDef {

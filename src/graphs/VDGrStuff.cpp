@@ -4,6 +4,7 @@
 
 #include "graphs/GrCatalogue.hpp"
 #include "model/EvSim.hpp"
+#include "results/StoredQuantities.hpp"
 
 namespace veldra {
 
@@ -97,7 +98,8 @@ void TGrStuff::Init() {
     for (const TGrCurveDef& c : def.curves) {
       if (c.q < 0) break;
       const int n = ++d->NoCrvs;
-      d->CrvID[n] = !patches && c.qWithoutPatches >= 0 ? c.qWithoutPatches : c.q;
+      // A layer quantity the layout does not keep reads no series (-1).
+      d->CrvID[n] = d->GrDepth ? LayerQuantityNo(static_cast<TLayerQuantity>(c.q), patches) : c.q;
       d->LC[n] = n;
       const std::string legend = c.legend ? c.legend : def.menu;
       AddTexts(*d, legend, c.legend ? std::string(def.title) + ": " + legend : def.title, legend);
@@ -137,6 +139,7 @@ const TGrData* TGrStuff::Graph(int no) const {
 int TGrStuff::StatisticOfCurve(int curve) { return kStatisticCurves[std::clamp(curve, 1, 8) - 1].statistic; }
 
 void TGrStuff::UpdateSpeciesGraphs(int pdkNo) {
+  FSpeciesPdkNo = pdkNo;
   const TEvPaddock* paddock = IJsim ? &IJsim->Paddock(std::clamp(pdkNo, 1, kMaxPaddocks)) : nullptr;
   for (const TGrDef& def : GraphCatalogue()) {
     if (def.speciesFirst < 0 || !Graph(def.no)) continue;

@@ -36,7 +36,7 @@ struct TGrData {
   int GrID = 0;
   int NoCrvs = 0;
   std::array<bool, kGrMaxCrvs + 1> ImplementCurve;  // the curve is drawn
-  std::array<int, kGrMaxCrvs + 1> CrvID{};          // stored quantity each curve reads
+  std::array<int, kGrMaxCrvs + 1> CrvID{};          // stored quantity each curve reads; -1 none
   TGraphType GrType = TGraphType::Line;
   int GrKind = kGrKindAnnual;
   bool GrDepth = false;  // depth profile: x the value of each layer, y the depth
@@ -75,11 +75,16 @@ class TGrStuff {
   int fn_gr_index(int id) const;
   // Rebuilds the per-species graphs (19, 20, 21, 23, 28) for the species of paddock pdkNo.
   void UpdateSpeciesGraphs(int pdkNo);
+  // The paddock whose species the per-species graphs show.
+  int SpeciesPdkNo() const { return FSpeciesPdkNo; }
 
   // The definition of graph number no, or null.
   const TGrData* Graph(int no) const;
   // The statistic index (store numbering) of curve 1..8 of a statistics graph.
   static int StatisticOfCurve(int curve);
+
+ private:
+  int FSpeciesPdkNo = 0;
 };
 
 }  // namespace veldra

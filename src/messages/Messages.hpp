@@ -157,5 +157,102 @@ inline constexpr std::string_view kOutputStopped =
 
 // "veldra params export": no built-in or user set of the kind has the name given.
 inline constexpr std::string_view kParamsUnknownSet = "No parameter set of that name: ";
+// ---- Workbooks (reading .xlsx files)
+
+// Why a workbook or a range of it could not be read; the part, sheet or range at fault follows.
+inline constexpr std::string_view kWorkbookCannotOpen = "The file cannot be opened.";
+inline constexpr std::string_view kWorkbookNotAWorkbook = "The file is not an Excel workbook (.xlsx).";
+inline constexpr std::string_view kWorkbookOldFormat =
+    "The file is an older Excel workbook (.xls) or is protected with a password: save it from the "
+    "spreadsheet program as an Excel workbook (.xlsx) without a password.";
+inline constexpr std::string_view kWorkbookDamaged = "The workbook is damaged and cannot be read:";
+inline constexpr std::string_view kWorkbookTooLarge = "The workbook holds more than can be read at once:";
+inline constexpr std::string_view kWorkbookBadRange = "The cell range is not valid:";
+// A workbook the program should open could not be opened; the file name follows.
+inline constexpr std::string_view kUnableToOpen = "Unable to open: ";
+
+// ---- Excel climate files
+
+// No worksheet of the mapped name (result 2); the name follows, then the hint on its own line.
+inline constexpr std::string_view kCantFindWorksheet = "Can't find Worksheet:  ";
+inline constexpr std::string_view kCantFindWorksheetHint =
+    "Make sure that the file has been opened from this program and that the Worksheet is specified "
+    "correctly";
+// Shown after the hint: the worksheets the workbook does have, separated by ", ".
+inline constexpr std::string_view kWorkbookSheetsAre = "The workbook's worksheets are: ";
+// No run of dates found (result 3): the three paragraphs of the message.
+inline constexpr std::string_view kExcelClimateProblem = "There is a problem with the Excel climate file.";
+inline constexpr std::string_view kExcelClimateTenYears =
+    "It must have at least 10 years of continuous data.";
+inline constexpr std::string_view kExcelClimateBefore1901 = "Dates prior to 1901 are ignored.";
+
+// What was wrong, shown after kExcelClimateProblem with the cell at fault.
+inline constexpr std::string_view kExcelNoStartDate =
+    "no date in 1901 or later in rows 1 to 1000 of the date column";
+inline constexpr std::string_view kExcelTooFewDates = "the dates must cover at least two days";
+inline constexpr std::string_view kExcelDateSequence =
+    "the date does not follow the date above it by one day (missing, repeated or out of order)";
+inline constexpr std::string_view kExcelBadColumn = "a column of the mapping is not between A and ZZ";
+inline constexpr std::string_view kExcelEmptyValue = "the cell is empty";
+inline constexpr std::string_view kExcelNotANumber = "the cell does not hold a number";
+inline constexpr std::string_view kExcelUnreadable = "the worksheet could not be read";
+
+// An Excel worksheet is read for at most 150 years from its first date.
+inline constexpr std::string_view kRecordCut150Years =
+    "The climate record holds at most 150 years: data from ";
+
+// ---- Command line
+
+// "--columns" of "veldra climate FILE.xlsx"; the item at fault follows.
+inline constexpr std::string_view kCliColumnsNotKeyEqualsColumn =
+    "--columns takes KEY=COLUMN items separated by commas (keys date, rain, tmin, tmax, radiation, vp, "
+    "wind, co2; columns A to ZZ): ";
+inline constexpr std::string_view kCliColumnsUnknownKey =
+    "--columns: the key is not one of date, rain, tmin, tmax, radiation, vp, wind, co2: ";
+inline constexpr std::string_view kCliColumnsRepeated = "--columns: the key is given twice: ";
+inline constexpr std::string_view kCliColumnsBadColumn = "--columns: the column is not one of A to ZZ: ";
+// "climate convert" with its input before the word convert; the file follows.
+inline constexpr std::string_view kCliConvertFileFirst =
+    "climate convert takes its file after the word convert: ";
+// "climate convert" of a file whose extension does not say its layout; the file follows.
+inline constexpr std::string_view kCliConvertNoFormat =
+    "climate convert: give the layout with --format met or csv: ";
+// Options of Excel climate files given for a SILO file; the option follows.
+inline constexpr std::string_view kCliExcelOnlyOption =
+    "A SILO file carries its own site and columns; this option is for Excel workbooks only: ";
+
+// ---- Daily weather text files (.met and CSV), converted to the SILO layout
+
+// What was wrong with the file; the line number comes before, the item at fault after.
+inline constexpr std::string_view kWeatherTextCannotOpen = "the file cannot be opened";
+inline constexpr std::string_view kWeatherTextLineTooLong = "the line is too long";
+inline constexpr std::string_view kMetNoHeader =
+    "no line naming the columns (year day radn maxt mint rain, and vp when there is one)";
+inline constexpr std::string_view kCsvNoHeader = "no first line naming the columns";
+inline constexpr std::string_view kWeatherTextMissingColumn = "no column for ";
+inline constexpr std::string_view kWeatherTextRepeatedColumn = "two columns for ";
+inline constexpr std::string_view kWeatherTextBadUnit = "the unit is not one this program reads: ";
+inline constexpr std::string_view kWeatherTextBadSite = "the value is not a number in its range: ";
+inline constexpr std::string_view kWeatherTextBadDate = "not a calendar date: ";
+inline constexpr std::string_view kWeatherTextDateSequence =
+    "the date does not follow the previous line's date by one day (missing, repeated or out of order)";
+inline constexpr std::string_view kWeatherTextBadValue = "a value is missing or is not a number: ";
+inline constexpr std::string_view kWeatherTextNoData = "no data lines";
+inline constexpr std::string_view kWeatherTextTooManyDays = "more than 100,000 days";
+
+// "veldra climate convert": the outcome.
+inline constexpr std::string_view kConvertProblem = "There is a problem with the daily weather file";
+inline constexpr std::string_view kConvertNoLatitude =
+    "The file gives no latitude of the site: give it with --lat.";
+inline constexpr std::string_view kConvertNorthern =
+    "Climate files are read for sites in the southern hemisphere only (latitude 0 to -90); the latitude is ";
+inline constexpr std::string_view kConvertUnreadable =
+    "The converted file would not read as a climate file, so it was not written:";
+inline constexpr std::string_view kConvertNotWritten = "The converted file was not written: ";
+inline constexpr std::string_view kConvertVPFromTmin =
+    "Vapour pressure: the file has none; the saturation vapour pressure at the minimum temperature is "
+    "written (the dew point taken as the minimum temperature).";
+inline constexpr std::string_view kConvertElevationAssumed =
+    "Elevation: the file has none; 0 m is written (--elevation sets it).";
 
 }  // namespace veldra::msg

@@ -1,5 +1,7 @@
 #include "model/EvClass.hpp"
 
+#include <algorithm>
+
 #include "model/EvDates.hpp"
 
 namespace veldra {
@@ -51,6 +53,8 @@ void TEvclass::SetToday(TDateTime value) { FToday = value; }
 void TEvclass::SetSoilParams(const TSoilParams& value) {
   TSoilParams& sp = FSoilParams;
   sp = value;
+  // The horizon count comes from a parameter file: at least one, at most the three held.
+  sp.Horizons = std::clamp(sp.Horizons, 1, kMaxHorizons);
   sp.zt[1] = 0.0f;
   sp.zm[1] = sp.dz[1] / 2.0f;
   sp.zb[1] = sp.dz[1];
@@ -63,9 +67,8 @@ void TEvclass::SetSoilParams(const TSoilParams& value) {
   sp.SoilDepth = sp.zb[kMaxLayers];
   HorizonParamsToProfile(sp.H_BD, sp.BD);
   HorizonParamsToProfile(sp.H_fClay, sp.fClay);
-  const int hmax = sp.Horizons >= 1 && sp.Horizons <= kMaxHorizons ? sp.Horizons : kMaxHorizons;
   for (int i = kMaxLayers; i >= 1; --i) {
-    if (sp.zb[i] * 1.0001f > sp.HorizonDepths[hmax]) {
+    if (sp.zb[i] * 1.0001f > sp.HorizonDepths[sp.Horizons]) {
       sp.NoSoilLayers = i;
       sp.SoilDepth = sp.zb[i];
     }
@@ -86,6 +89,10 @@ int TEvclass::LayerB(float z) const {
   while (i < kMaxLayers && sum < z) sum += FSoilParams.dz[++i];
   // A depth below the whole grid has no layer: report one past the last.
   return sum < z ? kMaxLayers + 1 : i;
+}
+
+int TEvclass::LayerContaining(float z) const {
+  return std::clamp(LayerB(z), 1, std::max(FSoilParams.NoSoilLayers, 1));
 }
 
 float TEvclass::LayerDepthB(int LB) const {

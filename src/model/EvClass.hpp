@@ -79,6 +79,8 @@ class TEvclass {
   int LayerT(float z) const;
   // Index of the first layer whose bottom reaches depth z; 0 for z = 0 and 33 below the grid.
   int LayerB(float z) const;
+  // The active layer holding depth z: LayerB kept within layers 1..NoSoilLayers.
+  int LayerContaining(float z) const;
   // Depth of the bottom of layer LB, and of the top of layer LT.
   float LayerDepthB(int LB) const;
   float LayerDepthT(int LT) const;

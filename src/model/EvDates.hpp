@@ -42,7 +42,9 @@ TDateTime DateOfDayNo(int dayNo, int year);
 bool InSeasonWindow(int dy_start, int mn_start, int dy_end, int mn_end, TDateTime date);
 
 // Whether the date falls on day dy of month mn of its year; a day past the end of the month
-// (29 February in a year without it) counts as the month's last day.
+// (29 February in a year without it) counts as the month's last day. Every event set by day
+// and month (sowing, the annual-pasture calendar, fertiliser dates, the inhibitor, fire, the
+// rotation's phases, the stock calendar) is matched by this one rule.
 bool IsCalendarDay(int dy, int mn, TDateTime date);
 
 }  // namespace veldra

@@ -94,7 +94,7 @@ void TPleaf::CalcCO2Terms() {
   const float R = FParams.fC_2Ca;
   const float den = R * R * (M - 1.0f) - 2.0f * (M - R);
   float fC = 1.0f;
-  if (std::fabs(den) > 1e-10f && std::fabs(M - R) > 1e-10f) {
+  if (std::fabs(den) > kTiny && std::fabs(M - R) > kTiny) {
     const float thC = M * ((M - 1.0f) * R - 2.0f * (M - R)) / den;
     const float alC = R * (M - thC * R) / ((M - R) * kCO2Double);
     const float value = NRHyperbola(thC, M, alC, FEnv.C);

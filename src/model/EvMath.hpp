@@ -4,6 +4,13 @@
 
 namespace veldra {
 
+// The model's small-number threshold: an amount (kg/m2) or divisor at or below it counts as none.
+inline constexpr float kTiny = 1e-10f;
+
+// value / total, or 0 when the total is at most kTiny: a species' share of a paddock total,
+// a component's share of a pool.
+inline float Share(float value, float total) { return total > kTiny ? value / total : 0.0f; }
+
 // Non-rectangular hyperbola of curvature theta between the initial slope alpha*I and the
 // plateau Pm.
 float NRHyperbola(float theta, float Pm, float alpha, float I);

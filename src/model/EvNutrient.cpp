@@ -21,8 +21,6 @@ namespace veldra {
 
 namespace {
 
-constexpr float kCarbonMin = 1e-10f;
-
 // Sets a float store to value and returns the change the store actually made.
 double SetStore(float& store, double value) {
   const float old = store;
@@ -44,7 +42,8 @@ constexpr std::array<TOMPreset, kNoNutrientTypes> kOMPresets{{
 }  // namespace
 
 TEvnutrient::TEvnutrient(int Index)
-    : FNutrientType(Index), FNames{"System", "*Low OM", "*Medium OM", "*High OM"} {
+    : FNutrientType(Index >= 0 && Index < kNoNutrientTypes ? Index : 0),
+      FNames{"System", "*Low OM", "*Medium OM", "*High OM"} {
   SetDefs();
 }
 
@@ -67,7 +66,7 @@ void TEvnutrient::SetDefs() {
   p_mx = FVDOptions.IncludePatches ? 2 : 1;
   FIncludeInorg = true;
   TNuParams prm;
-  if (FNutrientType >= 1 && FNutrientType < kNoNutrientTypes) {
+  if (FNutrientType >= 1) {
     const TOMPreset& preset = kOMPresets[FNutrientType];
     prm.Cppm0_0[Fast] = preset.fast;
     prm.Cppm0_0[Slow] = preset.slow;
@@ -97,11 +96,6 @@ void TEvnutrient::SetEnv(const TNuEnv& value) {
   FEnv = value;
   for (int L = 1; L <= FSoilParams.NoSoilLayers; ++L) f_WaterL[L] = fn_water(L);
   f_Temp = fn_temp(FEnv.AirTemp);
-}
-
-void TEvnutrient::SetVars(const TNuVars& value) {
-  FVars = value;
-  SolutesMoved();
 }
 
 void TEvnutrient::SetMovedSolutes(const TCSPatchLayerArrayS& WInorg, const TCSPatchArrayS& leach,
@@ -312,8 +306,8 @@ void TEvnutrient::CalcDerived() {
 
   const bool nu = FVDOptions.IncludeNutrient;
   if (nu) {
-    if (v.WDung[elC] > kCarbonMin) v.fNuDung[elN] = v.WDung[elN] / v.WDung[elC];
-    if (v.WLitter[elC] > kCarbonMin) v.fNuLitter[elN] = v.WLitter[elN] / v.WLitter[elC];
+    if (v.WDung[elC] > kTiny) v.fNuDung[elN] = v.WDung[elN] / v.WDung[elC];
+    if (v.WLitter[elC] > kTiny) v.fNuLitter[elN] = v.WLitter[elN] / v.WLitter[elC];
   }
   const int L30 = sp.LB10[3];
   for (int L = 1; L <= sp.NoSoilLayers; ++L) {
@@ -345,11 +339,11 @@ void TEvnutrient::CalcDerived() {
         v.WOrg_Tot[elN] += wn;
       }
       v.WOrgTotL[elN][L] += wn;
-      if (wc > kCarbonMin) v.fNuOrg[p][elN][L] = wn / wc;
+      if (wc > kTiny) v.fNuOrg[p][elN][L] = wn / wc;
       if (L == L30 && v.WOrg_pool_30[p][elN] > 0.0f)
         v.C2N_30pool[p] = v.WOrg_pool_30[p][elC] / v.WOrg_pool_30[p][elN];
     }
-    if (v.WOrgTotL[elC][L] > kCarbonMin) v.fNuOrgTot[elN][L] = v.WOrgTotL[elN][L] / v.WOrgTotL[elC][L];
+    if (v.WOrgTotL[elC][L] > kTiny) v.fNuOrgTot[elN][L] = v.WOrgTotL[elN][L] / v.WOrgTotL[elC][L];
     if (L == L30) {
       if (v.WOrg_Tot_30[elN] > 0.0f) v.C2N_30Tot = v.WOrg_Tot_30[elC] / v.WOrg_Tot_30[elN];
       const float fsN = v.WOrg_pool_30[Fast][elN] + v.WOrg_pool_30[Slow][elN];
@@ -390,7 +384,7 @@ void TEvnutrient::SetPlantInputs(const TNuPlantInputs& PlantInputs) {
       v.Wr_in[el][L] += in;
     }
     const float FC = v.WOrg[Fast][elC][L];
-    if (FC <= kCarbonMin)
+    if (FC <= kTiny)
       v.kF[L] = kinF;
     else
       v.kF[L] = (kinF * std::max(PlantInputs.plWr_in[elC][L], 0.0f) + v.kF[L] * F0) / FC;

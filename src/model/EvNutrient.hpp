@@ -195,6 +195,7 @@ using TElArrayD = std::array<double, kNoElements>;
 
 class TEvnutrient final : public TEvclass {
  public:
+  // Index: a preset, 0..3 (any other number is "System").
   explicit TEvnutrient(int Index = 0);
 
   void Assign(const TEvclass* source) override;
@@ -214,10 +215,8 @@ class TEvnutrient final : public TEvclass {
   // Stores today's environment and recomputes the temperature and soil water factors.
   void SetEnv(const TNuEnv& value);
   const TNuVars& Vars() const { return FVars; }
-  // Takes back the state after the soil water has moved the solutes.
-  void SetVars(const TNuVars& value);
-  // The same for the nitrate and ammonium the soil water moved, with the day's leaching and
-  // runoff, without copying the whole state.
+  // Takes back the nitrate and ammonium after the soil water has moved them, with the day's
+  // leaching and runoff per patch class.
   void SetMovedSolutes(const TCSPatchLayerArrayS& WInorg, const TCSPatchArrayS& leach,
                        const TCSPatchArrayS& runoff);
   const TNuVars_IC& Vars_IC() const { return FVars_IC; }

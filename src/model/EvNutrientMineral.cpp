@@ -12,18 +12,16 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/EvMath.hpp"
 #include "model/EvNutrient.hpp"
 
 namespace veldra {
 
 namespace {
 
-constexpr float kAmountMin = 1e-10f;
 // Below this area fraction the urine patches are returned to the background whole: the patch
 // concentration grows as the area shrinks, and a vanishing area would overflow it.
 constexpr double kPatchAreaMin = 1e-6;
-
-constexpr std::array<TElement, kNoChemSpecies> kSpeciesElement{elN, elN, elP, elS, elK};
 
 }  // namespace
 
@@ -327,7 +325,7 @@ void TEvnutrient::AddMineralN(int L, double m) {
       NH4 = static_cast<float>(NH4 + m);
     } else {
       const double T = static_cast<double>(NO3) + NH4;
-      if (T > kAmountMin) {
+      if (T > kTiny) {
         const double keep = std::max(0.0, 1.0 + m / T);
         NO3 = static_cast<float>(NO3 * keep);
         NH4 = static_cast<float>(NH4 * keep);

@@ -4,16 +4,9 @@
 #include <cmath>
 
 #include "model/EvDates.hpp"
+#include "model/EvMath.hpp"
 
 namespace veldra {
-
-namespace {
-
-constexpr float kTiny = 1e-10f;
-
-float Share(float value, float total) { return total > kTiny ? value / total : 0.0f; }
-
-}  // namespace
 
 TEvPaddock::TEvPaddock()
     : FTree(std::make_unique<TEvPlant>(1, 0)),
@@ -43,7 +36,6 @@ void TEvPaddock::Assign(const TEvclass* source) {
   FSD = s->FSD;
   FCurrentCropPlantID = s->FCurrentCropPlantID;
   FNewRun = s->FNewRun;
-  FClimate = s->FClimate;
   Assign_plants(s);
   FWater->Assign(s->FWater.get());
   FNutrient->Assign(s->FNutrient.get());
@@ -110,6 +102,12 @@ const std::string& TEvPaddock::GetSpNames(int ps) const {
   return p.Names()[static_cast<size_t>(p.PlantType())];
 }
 
+void TEvPaddock::SetClimate(const TClimate* value) {
+  FClimate = value;
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) FPlant[ps]->SetClimate(value);
+  FTree->SetClimate(value);
+}
+
 void TEvPaddock::SetAnIntakes(float pas, float frg, float conc, float MR) {
   FAnIntake_pas = pas;
   FAnIntake_frg = frg;
@@ -146,7 +144,6 @@ void TEvPaddock::Init() {
     TEvPlant& p = *FPlant[ps];
     // A plant copied into the slot brings its own options; the paddock's apply.
     p.SetVDOptions(FVDOptions);
-    p.SetClimate(FClimate);
     p.SetImplementMono(false);
     p.SetSoilParams(FSoilParams);
     p.SetWaterParams(plantWater);
@@ -160,7 +157,6 @@ void TEvPaddock::Init() {
     TEvPlant& t = *FTree;
     t.SetDefs_Tree(FParams.TreeCover);
     t.SetVDOptions(FVDOptions);
-    t.SetClimate(FClimate);
     t.SetSoilParams(FSoilParams);
     t.SetWaterParams(plantWater);
     t.Init(1);
@@ -298,7 +294,8 @@ void TEvPaddock::SumLAI() {
     v.LAI_tot[0] += pv.LAI_tot;
     sheathC += pv.Wsheath[elC];
   }
-  v.LAI_sheath = kDMperC * sheathC;
+  // Stems shade as an area index equal to their dry matter in t/ha.
+  v.LAI_sheath = kKgCm2ToTDMha * sheathC;
 }
 
 // Each species draws on the water and nutrients of a layer in proportion to its share of
@@ -351,9 +348,12 @@ void TEvPaddock::SetNutrientEnv() {
   TNuEnv env = FNutrient->Env();
   env.AirTemp = FClimate ? FClimate->Tmean() : 0.0f;
   env.Rain = FClimate ? FClimate->Rain() : 0.0f;
+  env.Irrig = DayIrrigation();
   env.th = FWater->Vars().th;
   FNutrient->SetEnv(env);
 }
+
+float TEvPaddock::DayIrrigation() const { return FWater->Vars().Irrig * 1000.0f; }
 
 // ---- the day's run -----------------------------------------------------------------------
 
@@ -464,15 +464,26 @@ void TEvPaddock::CalcPaddockVars() {
   v.LI_tot = LI_tot;
   v.LI_tot_frac = LI_tot_frac;
   SumLAI();
+  SumSpeciesPools();
+  SumSpeciesFluxes();
+  CalcSpeciesMeans();
+  CalcNutrientFractions();
+  CalcSpeciesShares();
+  CalcComposition();
+  if (FVDOptions.IncludeSoilWater) {
+    const TWaterVars& wv = FWater->Vars();
+    v.WaterRootZone = FWater->fnWater2Depth(v.RootDepth);
+    v.WaterProfile = wv.TotalSoilWater;
+    v.WaterTopLayer = wv.th[1];
+  }
+}
 
-  float stageWeight = 0.0f, deadWeight = 0.0f, lightWeight = 0.0f;
-  int active = 0;
+// Shoot components and roots of each species per element, and their paddock totals.
+void TEvPaddock::SumSpeciesPools() {
+  TPaddockVars& v = FVars;
   for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
     if (!ActivePlant(ps)) continue;
-    ++active;
-    const TEvPlant& plant = *FPlant[ps];
-    const TPlantVars& pv = plant.Vars();
-    const TPlantParams& pp = plant.Params();
+    const TPlantVars& pv = FPlant[ps]->Vars();
     v.Wtot[ps] = pv.Wshoot;
     v.Wlive[ps] = pv.Wshoot_live;
     v.Wdead[ps] = pv.Wshoot_dead;
@@ -489,6 +500,17 @@ void TEvPaddock::CalcPaddockVars() {
       v.Wgrain[0][e] += pv.Wgrain[e];
       v.Wroot[0][e] += pv.Wroot[e];
     }
+  }
+}
+
+// The day's growth, litter, dead roots, photosynthesis, transpiration and fixation of each
+// species and of the paddock (the tree's transpiration included), and the roots per layer.
+void TEvPaddock::SumSpeciesFluxes() {
+  TPaddockVars& v = FVars;
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    if (!ActivePlant(ps)) continue;
+    const TEvPlant& plant = *FPlant[ps];
+    const TPlantVars& pv = plant.Vars();
     v.LeafStage[ps] = plant.LeafStage();
     v.dWgross[ps] = pv.dWsh[elC];
     v.dWnet[ps] = pv.dWsh_net[elC];
@@ -502,23 +524,31 @@ void TEvPaddock::CalcPaddockVars() {
     v.gam_dead[ps] = pv.gam_dead;
     v.Pn_day[ps] = pv.Pn_day;
     v.Transp += pv.TotalTransp;
+    v.Nfix += pv.Nfix;
+    for (auto* f : {&v.dWgross, &v.dWnet, &v.Wplant2soil, &v.Wroot2soil, &v.Pn_day}) (*f)[0] += (*f)[ps];
+  }
+  if (TreePresent()) {
+    const TPlantVars& tv = FTree->Vars();
+    v.Transp += tv.TotalTransp;
+    for (int L = 1; L <= kMaxLayers; ++L) v.TranspL[L] += tv.TranspL[L];
+  }
+}
+
+// Intensive quantities of the paddock as weighted means of the species: leaf stage by live
+// leaf, the dead-to-litter rate by standing dead, growth-limiting factors by each species'
+// share of the intercepted light; and the deepest roots.
+void TEvPaddock::CalcSpeciesMeans() {
+  TPaddockVars& v = FVars;
+  float stageWeight = 0.0f, deadWeight = 0.0f, lightWeight = 0.0f;
+  int active = 0;
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    if (!ActivePlant(ps)) continue;
+    ++active;
+    const TEvPlant& plant = *FPlant[ps];
+    const TPlantVars& pv = plant.Vars();
+    const TPlantParams& pp = plant.Params();
     v.GLF_water[ps] = pv.GLF_water;
     v.GLF_nu[ps] = pv.GLF_Nu;
-    v.fNu_shoot[ps] = pv.fNu_shoot;
-    v.fNu_shoot_live[ps] = pv.fNu_shoot_live;
-    v.fNu_shoot_dead[ps] = pv.fNu_shoot_dead;
-    v.fNu_root[ps] = pv.fNu_root;
-    for (int e = 0; e < kNoElements; ++e) {
-      // The optimum of live shoot: leaf and sheath optima weighted by their live masses.
-      const float live = pv.Wshoot_live[elC];
-      v.fNu_shoot_live_opt[ps][e] =
-          live > kTiny
-              ? (pp.fNu_leaf_opt[e] * pv.Wleaf_live[elC] + pp.fNu_sheath_opt[e] * pv.Wsheath_live[elC]) / live
-              : pp.fNu_leaf_opt[e];
-    }
-    v.Nfix += pv.Nfix;
-
-    for (auto* f : {&v.dWgross, &v.dWnet, &v.Wplant2soil, &v.Wroot2soil, &v.Pn_day}) (*f)[0] += (*f)[ps];
     const float wLeafLive = pv.Wleaf_live[elC], wDead = pv.Wshoot_dead[elC];
     v.LeafStage[0] += plant.LeafStage() * wLeafLive;
     stageWeight += wLeafLive;
@@ -532,13 +562,6 @@ void TEvPaddock::CalcPaddockVars() {
     if (pp.Wr_depth_mx > 0.0f)
       v.RootDepth_zh = std::max(v.RootDepth_zh, pp.Wr_depth_zh * pv.Wr_depth / pp.Wr_depth_mx);
   }
-  if (TreePresent()) {
-    const TPlantVars& tv = FTree->Vars();
-    v.Transp += tv.TotalTransp;
-    for (int L = 1; L <= kMaxLayers; ++L) v.TranspL[L] += tv.TranspL[L];
-  }
-
-  // Intensive quantities of the paddock: weighted means of the species.
   v.LeafStage[0] = Share(v.LeafStage[0], stageWeight);
   v.gam_dead[0] = Share(v.gam_dead[0], deadWeight);
   if (lightWeight > kTiny) {
@@ -548,6 +571,29 @@ void TEvPaddock::CalcPaddockVars() {
     // No canopy intercepting light: nothing limits what there is.
     v.GLF_water[0] = active > 0 ? 1.0f : 0.0f;
     v.GLF_nu[0].fill(active > 0 ? 1.0f : 0.0f);
+  }
+}
+
+// Element concentrations of shoot, live and dead shoot and roots per species, the optimum of
+// live shoot, and the paddock's as the mass-weighted means.
+void TEvPaddock::CalcNutrientFractions() {
+  TPaddockVars& v = FVars;
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    if (!ActivePlant(ps)) continue;
+    const TPlantVars& pv = FPlant[ps]->Vars();
+    const TPlantParams& pp = FPlant[ps]->Params();
+    v.fNu_shoot[ps] = pv.fNu_shoot;
+    v.fNu_shoot_live[ps] = pv.fNu_shoot_live;
+    v.fNu_shoot_dead[ps] = pv.fNu_shoot_dead;
+    v.fNu_root[ps] = pv.fNu_root;
+    for (int e = 0; e < kNoElements; ++e) {
+      // The optimum of live shoot: leaf and sheath optima weighted by their live masses.
+      const float live = pv.Wshoot_live[elC];
+      v.fNu_shoot_live_opt[ps][e] =
+          live > kTiny
+              ? (pp.fNu_leaf_opt[e] * pv.Wleaf_live[elC] + pp.fNu_sheath_opt[e] * pv.Wsheath_live[elC]) / live
+              : pp.fNu_leaf_opt[e];
+    }
   }
   for (int e = 0; e < kNoElements; ++e) {
     float shoot = 0.0f, live = 0.0f, liveOpt = 0.0f, dead = 0.0f, root = 0.0f;
@@ -565,7 +611,11 @@ void TEvPaddock::CalcPaddockVars() {
     v.fNu_shoot_dead[0][e] = Share(dead, v.Wdead[0][elC]);
     v.fNu_root[0][e] = Share(root, v.Wroot[0][elC]);
   }
+}
 
+// Each species' share of the paddock's shoot, live, dead, leaf, sheath and grain carbon.
+void TEvPaddock::CalcSpeciesShares() {
+  TPaddockVars& v = FVars;
   for (int ps = 0; ps <= kMaxPlantSlots; ++ps) {
     if (ps > 0 && !ActivePlant(ps)) continue;
     v.fWtot[ps] = Share(v.Wtot[ps][elC], v.Wtot[0][elC]);
@@ -575,90 +625,95 @@ void TEvPaddock::CalcPaddockVars() {
     v.fWsheath[ps] = Share(v.Wsheath[ps][elC], v.Wsheath[0][elC]);
     v.fWgrain[ps] = Share(v.Wgrain[ps][elC], v.Wgrain[0][elC]);
   }
-  CalcComposition();
-
-  if (FVDOptions.IncludeSoilWater) {
-    const TWaterVars& wv = FWater->Vars();
-    v.WaterRootZone = FWater->fnWater2Depth(v.RootDepth);
-    v.WaterProfile = wv.TotalSoilWater;
-    v.WaterTopLayer = wv.th[1];
-  }
 }
 
-// Composition of each component as fibre, protein (from its N:C) and soluble fractions, and
-// the digestibility of live, dead and all shoot; the paddock's values are weighted by mass.
+namespace {
+
+// One component's dry matter as fibre, protein (from its N:C) and the soluble part.
+void SplitComposition(float NC, float fS, float& fF, float& fP, float& fSout) {
+  fP = std::min(1.0f, kProteinPerN * NC);
+  fSout = fS;
+  fF = std::max(0.0f, 1.0f - fP - fS);
+}
+
+// The mean of two components by their masses; an empty pair takes the plain mean.
+float MassMean(float a, float wa, float b, float wb) {
+  return wa + wb > kTiny ? (a * wa + b * wb) / (wa + wb) : 0.5f * (a + b);
+}
+
+}  // namespace
+
+// Composition of each component as fibre, protein and soluble fractions, and the
+// digestibility of live, dead and all shoot; the paddock's values are weighted by mass.
 void TEvPaddock::CalcComposition() {
   TPaddockVars& v = FVars;
-  float liveSum = 0.0f, deadSum = 0.0f, totSum = 0.0f, liveW = 0.0f, deadW = 0.0f;
-  float leafLiveW = 0.0f, sheathLiveW = 0.0f, leafDeadW = 0.0f, sheathDeadW = 0.0f;
+  TCompositionWeights w;
   int active = 0;
   float deadMean = 0.0f;
   for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
     if (!ActivePlant(ps)) continue;
     ++active;
-    const TEvPlant& plant = *FPlant[ps];
-    const TPlantVars& pv = plant.Vars();
-    const TPlantParams& pp = plant.Params();
-    auto parts = [](float nc, float fS, float& fF, float& fP, float& fSout) {
-      fP = std::min(1.0f, kProteinPerN * nc);
-      fSout = fS;
-      fF = std::max(0.0f, 1.0f - fP - fS);
-    };
-    parts(pv.fNu_leaf_live[elN], pp.fS_live, v.fF_leaf_live[ps], v.fP_leaf_live[ps], v.fS_leaf_live[ps]);
-    parts(pv.fNu_sheath_live[elN], pp.fS_live, v.fF_sheath_live[ps], v.fP_sheath_live[ps],
-          v.fS_sheath_live[ps]);
-    parts(pv.fNu_leaf_dead[elN], pp.fS_dead, v.fF_leaf_dead[ps], v.fP_leaf_dead[ps], v.fS_leaf_dead[ps]);
-    parts(pv.fNu_sheath_dead[elN], pp.fS_dead, v.fF_sheath_dead[ps], v.fP_sheath_dead[ps],
-          v.fS_sheath_dead[ps]);
-
-    auto dig = [&](float fF, float fP, float fS, float digF) {
-      return fF * digF + fP * pp.digP + fS * pp.digS;
-    };
-    const float dLeafLive = dig(v.fF_leaf_live[ps], v.fP_leaf_live[ps], v.fS_leaf_live[ps], pv.digF_live);
-    const float dSheathLive =
-        dig(v.fF_sheath_live[ps], v.fP_sheath_live[ps], v.fS_sheath_live[ps], pv.digF_live);
-    const float dLeafDead = dig(v.fF_leaf_dead[ps], v.fP_leaf_dead[ps], v.fS_leaf_dead[ps], pp.digF_dead);
-    const float dSheathDead =
-        dig(v.fF_sheath_dead[ps], v.fP_sheath_dead[ps], v.fS_sheath_dead[ps], pp.digF_dead);
-    const float lL = pv.Wleaf_live[elC], sL = pv.Wsheath_live[elC];
-    const float lD = pv.Wleaf_dead[elC], sD = pv.Wsheath_dead[elC];
-    // An empty component takes the mean of its leaf and sheath.
-    v.Dig_live[ps] =
-        lL + sL > kTiny ? (dLeafLive * lL + dSheathLive * sL) / (lL + sL) : 0.5f * (dLeafLive + dSheathLive);
-    v.Dig_dead[ps] =
-        lD + sD > kTiny ? (dLeafDead * lD + dSheathDead * sD) / (lD + sD) : 0.5f * (dLeafDead + dSheathDead);
-    const float live = lL + sL, dead = lD + sD;
-    v.Dig_tot[ps] = live + dead > kTiny ? (v.Dig_live[ps] * live + v.Dig_dead[ps] * dead) / (live + dead)
-                                        : 0.5f * (v.Dig_live[ps] + v.Dig_dead[ps]);
-    for (TSpArrayS* f : {&v.fF_leaf_live, &v.fP_leaf_live, &v.fS_leaf_live}) (*f)[0] += (*f)[ps] * lL;
-    for (TSpArrayS* f : {&v.fF_sheath_live, &v.fP_sheath_live, &v.fS_sheath_live}) (*f)[0] += (*f)[ps] * sL;
-    for (TSpArrayS* f : {&v.fF_leaf_dead, &v.fP_leaf_dead, &v.fS_leaf_dead}) (*f)[0] += (*f)[ps] * lD;
-    for (TSpArrayS* f : {&v.fF_sheath_dead, &v.fP_sheath_dead, &v.fS_sheath_dead}) (*f)[0] += (*f)[ps] * sD;
-    leafLiveW += lL;
-    sheathLiveW += sL;
-    leafDeadW += lD;
-    sheathDeadW += sD;
-    liveSum += v.Dig_live[ps] * live;
-    deadSum += v.Dig_dead[ps] * dead;
-    totSum += v.Dig_tot[ps] * (live + dead);
-    liveW += live;
-    deadW += dead;
+    CalcSpeciesComposition(ps, w);
     deadMean += v.Dig_dead[ps];
   }
   if (active == 0) return;
   for (TSpArrayS* f : {&v.fF_leaf_live, &v.fP_leaf_live, &v.fS_leaf_live})
-    (*f)[0] = Share((*f)[0], leafLiveW);
+    (*f)[0] = Share((*f)[0], w.leafLive);
   for (TSpArrayS* f : {&v.fF_sheath_live, &v.fP_sheath_live, &v.fS_sheath_live})
-    (*f)[0] = Share((*f)[0], sheathLiveW);
+    (*f)[0] = Share((*f)[0], w.sheathLive);
   for (TSpArrayS* f : {&v.fF_leaf_dead, &v.fP_leaf_dead, &v.fS_leaf_dead})
-    (*f)[0] = Share((*f)[0], leafDeadW);
+    (*f)[0] = Share((*f)[0], w.leafDead);
   for (TSpArrayS* f : {&v.fF_sheath_dead, &v.fP_sheath_dead, &v.fS_sheath_dead})
-    (*f)[0] = Share((*f)[0], sheathDeadW);
-  const float n = static_cast<float>(active);
-  v.Dig_live[0] = liveW > kTiny ? liveSum / liveW : 0.0f;
+    (*f)[0] = Share((*f)[0], w.sheathDead);
+  v.Dig_live[0] = w.live > kTiny ? w.liveDig / w.live : 0.0f;
   // Litter still decomposes when there is no standing dead: the species' mean then serves.
-  v.Dig_dead[0] = deadW > kTiny ? deadSum / deadW : deadMean / n;
-  v.Dig_tot[0] = liveW + deadW > kTiny ? totSum / (liveW + deadW) : 0.0f;
+  v.Dig_dead[0] = w.dead > kTiny ? w.deadDig / w.dead : deadMean / static_cast<float>(active);
+  v.Dig_tot[0] = w.live + w.dead > kTiny ? w.totDig / (w.live + w.dead) : 0.0f;
+}
+
+// One species' composition and digestibility, added to the paddock's mass-weighted sums.
+void TEvPaddock::CalcSpeciesComposition(int ps, TCompositionWeights& w) {
+  TPaddockVars& v = FVars;
+  const TPlantVars& pv = FPlant[ps]->Vars();
+  const TPlantParams& pp = FPlant[ps]->Params();
+  SplitComposition(pv.fNu_leaf_live[elN], pp.fS_live, v.fF_leaf_live[ps], v.fP_leaf_live[ps],
+                   v.fS_leaf_live[ps]);
+  SplitComposition(pv.fNu_sheath_live[elN], pp.fS_live, v.fF_sheath_live[ps], v.fP_sheath_live[ps],
+                   v.fS_sheath_live[ps]);
+  SplitComposition(pv.fNu_leaf_dead[elN], pp.fS_dead, v.fF_leaf_dead[ps], v.fP_leaf_dead[ps],
+                   v.fS_leaf_dead[ps]);
+  SplitComposition(pv.fNu_sheath_dead[elN], pp.fS_dead, v.fF_sheath_dead[ps], v.fP_sheath_dead[ps],
+                   v.fS_sheath_dead[ps]);
+
+  auto dig = [&](float fF, float fP, float fS, float digF) {
+    return fF * digF + fP * pp.digP + fS * pp.digS;
+  };
+  const float dLeafLive = dig(v.fF_leaf_live[ps], v.fP_leaf_live[ps], v.fS_leaf_live[ps], pv.digF_live);
+  const float dSheathLive =
+      dig(v.fF_sheath_live[ps], v.fP_sheath_live[ps], v.fS_sheath_live[ps], pv.digF_live);
+  const float dLeafDead = dig(v.fF_leaf_dead[ps], v.fP_leaf_dead[ps], v.fS_leaf_dead[ps], pp.digF_dead);
+  const float dSheathDead =
+      dig(v.fF_sheath_dead[ps], v.fP_sheath_dead[ps], v.fS_sheath_dead[ps], pp.digF_dead);
+  const float lL = pv.Wleaf_live[elC], sL = pv.Wsheath_live[elC];
+  const float lD = pv.Wleaf_dead[elC], sD = pv.Wsheath_dead[elC];
+  v.Dig_live[ps] = MassMean(dLeafLive, lL, dSheathLive, sL);
+  v.Dig_dead[ps] = MassMean(dLeafDead, lD, dSheathDead, sD);
+  const float live = lL + sL, dead = lD + sD;
+  v.Dig_tot[ps] = MassMean(v.Dig_live[ps], live, v.Dig_dead[ps], dead);
+
+  for (TSpArrayS* f : {&v.fF_leaf_live, &v.fP_leaf_live, &v.fS_leaf_live}) (*f)[0] += (*f)[ps] * lL;
+  for (TSpArrayS* f : {&v.fF_sheath_live, &v.fP_sheath_live, &v.fS_sheath_live}) (*f)[0] += (*f)[ps] * sL;
+  for (TSpArrayS* f : {&v.fF_leaf_dead, &v.fP_leaf_dead, &v.fS_leaf_dead}) (*f)[0] += (*f)[ps] * lD;
+  for (TSpArrayS* f : {&v.fF_sheath_dead, &v.fP_sheath_dead, &v.fS_sheath_dead}) (*f)[0] += (*f)[ps] * sD;
+  w.leafLive += lL;
+  w.sheathLive += sL;
+  w.leafDead += lD;
+  w.sheathDead += sD;
+  w.liveDig += v.Dig_live[ps] * live;
+  w.deadDig += v.Dig_dead[ps] * dead;
+  w.totDig += v.Dig_tot[ps] * (live + dead);
+  w.live += live;
+  w.dead += dead;
 }
 
 // ---- balances ----------------------------------------------------------------------------

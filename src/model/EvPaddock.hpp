@@ -106,6 +106,9 @@ class TEvPaddock final : public TEvclass {
   void CalcLIstuff();
   void ReSetLeafStage();
 
+  // Irrigates Amount mm between the two hours; the nutrients see the day's irrigation, which
+  // damps the ammonia lost from urine, fertiliser and the soil as rain does.
+  void ApplyIrrig(int hour_start, int hour_end, float Amount);
   void Cut(float residual, bool return2litter);
   void Harvest(float residual);
   void Graze(const TPadGraze& PadGraze);
@@ -115,8 +118,10 @@ class TEvPaddock final : public TEvclass {
   // Clears the animal intakes and excreta booked on the paddock for the day.
   void ClearAnimalInputs();
 
+  // The driver's climate record, handed on to the species and the tree. Assign keeps the
+  // paddock's own: a copied paddock reads the record of the farm it belongs to.
   const TClimate* Climate() const { return FClimate; }
-  void SetClimate(const TClimate* value) { FClimate = value; }
+  void SetClimate(const TClimate* value);
   const TPaddockParams& Params() const { return FParams; }
   void SetParams(const TPaddockParams& value) { FParams = value; }
   const TPaddockVars& Vars() const { return FVars; }
@@ -165,6 +170,8 @@ class TEvPaddock final : public TEvclass {
   void SetCanopyParams();
   void SetWaterEnv();
   void SetNutrientEnv();
+  // Today's irrigation so far, mm.
+  float DayIrrigation() const;
   void SetWaterPlantInfo();
   void MoveSolutes();
   void CollectPlantInputs(TNuPlantInputs& inputs) const;
@@ -173,7 +180,19 @@ class TEvPaddock final : public TEvclass {
   double PaddockTotal(int el) const;
   void StartAnnualAccounts();
   void PublishBooks();
+  // The summary, step by step.
+  void SumSpeciesPools();
+  void SumSpeciesFluxes();
+  void CalcSpeciesMeans();
+  void CalcNutrientFractions();
+  void CalcSpeciesShares();
+  // Mass-weighted sums of the species' composition and digestibility.
+  struct TCompositionWeights {
+    float leafLive = 0.0f, sheathLive = 0.0f, leafDead = 0.0f, sheathDead = 0.0f;
+    float live = 0.0f, dead = 0.0f, liveDig = 0.0f, deadDig = 0.0f, totDig = 0.0f;
+  };
   void CalcComposition();
+  void CalcSpeciesComposition(int ps, TCompositionWeights& w);
 
   // The annual books in double: the soil holds several kg/m2 of carbon, whose float rounding
   // alone would swamp the year's error. BalVars holds their float copy.

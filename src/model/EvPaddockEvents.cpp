@@ -1,5 +1,5 @@
-// What acts on a paddock from outside its day: cutting, crop harvest, grazing, fire, the
-// animals' excreta and respiration, and trampling.
+// What acts on a paddock from outside its day: irrigation, cutting, crop harvest, grazing,
+// fire, the animals' excreta and respiration, and trampling.
 
 #include <algorithm>
 
@@ -10,6 +10,13 @@ namespace veldra {
 void TEvPaddock::ReSetLeafStage() {
   for (int ps = 1; ps <= kMaxPlantSlots; ++ps)
     if (ActivePlant(ps)) FPlant[ps]->SetLeafStage(0.0f);
+}
+
+void TEvPaddock::ApplyIrrig(int hour_start, int hour_end, float Amount) {
+  FWater->ApplyIrrig(hour_start, hour_end, Amount);
+  TNuEnv env = FNutrient->Env();
+  env.Irrig = DayIrrigation();
+  FNutrient->SetEnv(env);
 }
 
 // Each species is cut to its share of the residual; with return2litter the cut material is

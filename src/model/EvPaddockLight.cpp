@@ -7,13 +7,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/EvMath.hpp"
 #include "model/EvPaddock.hpp"
 
 namespace veldra {
 
 namespace {
-
-float Share(float value, float total) { return total > 1e-10f ? value / total : 0.0f; }
 
 // Phases in which a crop's canopy takes part in light sharing, and in which it keeps its
 // minimum leaf area.

@@ -13,7 +13,6 @@ namespace veldra {
 
 namespace {
 
-constexpr float kTiny = 1e-10f;
 constexpr float kMolCO2ToKgC = 1.2e-8f;  // 12 g C per mol, umol -> kg
 
 bool CropPastVegetative(int cropKind, int phase) { return cropKind == 0 ? phase > 4 : phase > 2; }
@@ -29,7 +28,8 @@ int StagesTsum(std::initializer_list<int> stages) {
 
 }  // namespace
 
-TEvPlant::TEvPlant(int index, int pk) : FPlantKind(pk == 1 ? 1 : 0) {
+TEvPlant::TEvPlant(int index, int pk) {
+  FPlantKind = pk == 1 ? 1 : 0;
   const int types = FPlantKind == 1 ? kNoCropTypes : kNoPastureTypes;
   FPlantType = index >= 0 && index < types ? index : 1;
   if (FPlantKind == 1)
@@ -50,65 +50,8 @@ void TEvPlant::Assign(const TEvclass* source) {
   TEvclass::Assign(source);
   const auto* s = dynamic_cast<const TEvPlant*>(source);
   if (!s || s == this) return;
-  FPlantKind = s->FPlantKind;
-  FCropKind = s->FCropKind;
-  FPlantType = s->FPlantType;
-  FNames = s->FNames;
-  FFullNames = s->FFullNames;
-  FNotes = s->FNotes;
-  FVars = s->FVars;
-  FLeafStage = s->FLeafStage;
-  FTstress_low = s->FTstress_low;
-  FTstress_high = s->FTstress_high;
-  FParams = s->FParams;
-  FWaterParams = s->FWaterParams;
-  FCanopyParams = s->FCanopyParams;
-  FEnv = s->FEnv;
-  FC3 = s->FC3;
-  FAnnual = s->FAnnual;
-  FLegume = s->FLegume;
-  Ffn_trample = s->Ffn_trample;
-  Fcount = s->Fcount;
-  FdL = s->FdL;
-  FLCanopyStart = s->FLCanopyStart;
-  FLCanopyEnd = s->FLCanopyEnd;
-  FImplementMono = s->FImplementMono;
-  FFirstDay = s->FFirstDay;
-  FPhase = s->FPhase;
-  Fveg_day_count = s->Fveg_day_count;
-  Frep_day_count = s->Frep_day_count;
-  FfVeg = s->FfVeg;
-  FfRep = s->FfRep;
-  Fvern_day_count = s->Fvern_day_count;
-  Fgerm_day_count = s->Fgerm_day_count;
-  Fvern_Tsum_count = s->Fvern_Tsum_count;
-  Fveg2se_Tsum_count = s->Fveg2se_Tsum_count;
-  Fse2b_Tsum_count = s->Fse2b_Tsum_count;
-  Fb2a_Tsum_count = s->Fb2a_Tsum_count;
-  Fa2sd_Tsum_count = s->Fa2sd_Tsum_count;
-  Fsd2m_Tsum_count = s->Fsd2m_Tsum_count;
-  Fveg2a_Tsum_count = s->Fveg2a_Tsum_count;
-  Fa2m_Tsum_count = s->Fa2m_Tsum_count;
-  FWsh_remains = s->FWsh_remains;
-  FWr_remains = s->FWr_remains;
-  FLmx_Wr = s->FLmx_Wr;
-  Fgam_leaf = s->Fgam_leaf;
-  Fgam_sheath = s->Fgam_sheath;
-  Fgam_root = s->Fgam_root;
-  Frho_shoot = s->Frho_shoot;
-  Frho_leaf = s->Frho_leaf;
-  Frho_sheath = s->Frho_sheath;
-  Frho_grain = s->Frho_grain;
-  FfNu_grain_sf = s->FfNu_grain_sf;
-  Fflux_leaf = s->Fflux_leaf;
-  Fflux_sheath = s->Fflux_sheath;
-  Fflux_root = s->Fflux_root;
-  FNu_avail = s->FNu_avail;
-  Fnu_remob_leaf = s->Fnu_remob_leaf;
-  Fnu_remob_sheath = s->Fnu_remob_sheath;
-  Fnu_remob_root = s->Fnu_remob_root;
+  static_cast<TPlantData&>(*this) = static_cast<const TPlantData&>(*s);
   FPleaf.Assign(&s->FPleaf);
-  FClimate = s->FClimate;
 }
 
 void TEvPlant::SetDefs() {
@@ -144,7 +87,7 @@ void TEvPlant::SetParams(const TPlantParams& value) {
     p.fNu_root_mx[e] = p.fNu_leaf_mx[e] * p.fNu_root_sf;
   }
   FVars.Wr_depth = p.Wr_depth_mx;
-  FLmx_Wr = RootLayer(p.Wr_depth_mx);
+  FLmx_Wr = LayerContaining(p.Wr_depth_mx);
   const TPlant_WaterParams water = FWaterParams;
   SetWaterParams(water);
   const TPlant_env env = FEnv;
@@ -271,7 +214,7 @@ void TEvPlant::InitPerennial(int NoSp) {
   InitConcentrations();
 
   v.Wr_depth = p.Wr_depth_mx;
-  FLmx_Wr = RootLayer(v.Wr_depth);
+  FLmx_Wr = LayerContaining(v.Wr_depth);
   v.GLF = v.GLF_water = v.GLF_Nu[elN] = 1.0f;
   Frho_shoot = p.rho_shoot_ref;
   CalcTotals();
@@ -292,16 +235,12 @@ void TEvPlant::InitAnnual() {
   // Standing shoot (an annual pasture's stubble at emergence) keeps its own nutrients.
   v.Wroot[elC] = v.Wroot[elN] = 0.0f;
   v.Wr_depth = p.Wr_depth_0_annual;
-  FLmx_Wr = RootLayer(v.Wr_depth);
+  FLmx_Wr = LayerContaining(v.Wr_depth);
   v.GLF = v.GLF_water = v.GLF_Nu[elN] = 1.0f;
   Frho_shoot = p.rho_shoot_ref;
   v.TotInputs = v.TotOutputs = v.Balance = TElArrayS{};
   CalcTotals();
   SetRootDistnArray();
-}
-
-int TEvPlant::RootLayer(float z) const {
-  return std::clamp(LayerB(z), 1, std::max(FSoilParams.NoSoilLayers, 1));
 }
 
 // ---- the day -----------------------------------------------------------------------------
@@ -366,9 +305,7 @@ void TEvPlant::RunOneDay() {
   v.W_root2soil = TElLayerArrayS{};
   v.TranspL = TLayerArrayS{};
   v.TotalTransp = 0.0f;
-  // RNup and RNfix keep yesterday's costs of nitrate uptake and fixation: today's carbon
-  // balance pays them, and today's uptake step replaces them with today's.
-  v.Pg_day = v.Pn_day = v.Rm = v.Rg = v.Rd = 0.0f;
+  v.Pg_day = v.Pn_day = v.Rm = v.Rg = v.RNup = v.RNfix = v.Rd = 0.0f;
 
   if (Growing()) {
     if (FVDOptions.IncludeSoilWater) {
@@ -394,15 +331,9 @@ void TEvPlant::CalcPhys() {
   if (p.Implement_low_temps) Pg *= Tstress_low(Fcount);
   if (p.Implement_high_temps) Pg *= Tstress_high(Fcount);
   v.Pg_day = Pg;
-
-  float P = Pg - (v.RNup + v.RNfix);
-  const float costs = v.RNup + v.RNfix;
-  if (P <= 0.0f && costs > 0.0f) {
-    const float s = Pg / costs;
-    v.RNup *= s;
-    v.RNfix *= s;
-    P = 0.0f;
-  }
+  // The respiration of nitrate uptake and fixation (RNup, RNfix) is computed by the uptake step
+  // after this balance and reported, not charged: the species' parameters were set that way.
+  const float P = Pg;
 
   const float Tspan = p.T_ref - p.LAR_Tmn;
   v.m_coeff = Tspan != 0.0f ? p.m_coeff_ref * std::max(0.0f, (FEnv.Tmean - p.LAR_Tmn) / Tspan) : 0.0f;
@@ -424,7 +355,7 @@ void TEvPlant::CalcPhys() {
   p.mu_ref = 1.0f;
   const float G = p.mu_ref * v.Y_resp * A;
   v.Rg = (1.0f - v.Y_resp) * G / v.Y_resp;
-  v.Rd = v.Rm + v.Rg + v.RNup + v.RNfix;
+  v.Rd = v.Rm + v.Rg;
 
   v.dWsh[elC] = Frho_shoot * G;
   v.dW_leaf[elC] = Frho_leaf * v.dWsh[elC];
@@ -432,7 +363,7 @@ void TEvPlant::CalcPhys() {
   v.dW_grain[elC] = Frho_grain * v.dWsh[elC];
   v.dWr[elC] = (1.0f - Frho_shoot) * G;
 
-  v.Pn_day = v.Pg_day - v.Rg - v.Rm - v.RNup - v.RNfix;
+  v.Pn_day = v.Pg_day - v.Rg - v.Rm;
   v.TotInputs[elC] += v.Pn_day;
 }
 
@@ -519,8 +450,17 @@ float TEvPlant::TissueRatio(float W_el, float W_C, float fallback) const {
   return W_C > kTiny ? W_el / W_C : fallback;
 }
 
+// The day's totals: tissue masses, concentrations, the root mass per layer and leaf area.
 void TEvPlant::CalcTotals() {
-  const TPlantParams& p = FParams;
+  SumTissues();
+  CalcConcentrations();
+  FVars.digF_live = FParams.digF_live_GLFw1;
+  SpreadRootMass();
+  CalcLAI();
+}
+
+// Live, dead and whole leaf, sheath and shoot from the age categories (shoot with the grain).
+void TEvPlant::SumTissues() {
   TPlantVars& v = FVars;
   const int last = NutrientsSimulated() ? elN : elC;
   for (int e = elC; e <= last; ++e) {
@@ -534,7 +474,12 @@ void TEvPlant::CalcTotals() {
     v.Wshoot_dead[e] = v.Wleaf_dead[e] + v.Wsheath_dead[e];
     v.Wshoot[e] = v.Wshoot_live[e] + v.Wshoot_dead[e] + v.Wgrain[e];
   }
+}
 
+// Element to carbon ratios of the pools; an empty pool takes the default of its kind.
+void TEvPlant::CalcConcentrations() {
+  const TPlantParams& p = FParams;
+  TPlantVars& v = FVars;
   if (NutrientsSimulated()) {
     for (int e = elN; e < kNoElements; ++e) {
       if (!FVDOptions.ElActive[e]) continue;
@@ -567,11 +512,14 @@ void TEvPlant::CalcTotals() {
                                    v.Wshoot_live[elC] + v.Wshoot_dead[elC], 0.75f * leaf);
     v.fNu_root[elN] = p.fNu_root_opt[elN];
   }
-  v.digF_live = p.digF_live_GLFw1;
-  // The layer root masses follow the root mass.
-  const float Wr = std::max(v.Wroot[elC], p.Wr_0_annual);
+}
+
+// The root mass in each layer: the day's root mass (at least the seedling minimum) over the
+// present distribution.
+void TEvPlant::SpreadRootMass() {
+  TPlantVars& v = FVars;
+  const float Wr = std::max(v.Wroot[elC], FParams.Wr_0_annual);
   for (int L = 1; L <= kMaxLayers; ++L) v.Wr_L[L] = Wr * v.fWr_L[L];
-  CalcLAI();
 }
 
 void TEvPlant::CalcLAI() {
@@ -598,6 +546,22 @@ void TEvPlant::CalcMassBalance() {
     v.Balance[e] = v.Balance[e] + v.TotInputs[e] - v.TotOutputs[e] - v.Wshoot[e] - v.Wroot[e];
 }
 
+namespace {
+
+// One day of a temperature-stress multiplier. On a day clear of the stress a stressed plant
+// recovers by the day's recovery degrees over the recovery Tsum (at once when there is none);
+// on a stressful day the multiplier shrinks to its position in the ramp (0 at its far end).
+float StressDay(float prev, bool clear, float recoveryDegrees, float recoveryTsum, float rampPos,
+                float rampSpan) {
+  if (clear) {
+    if (prev >= 1.0f) return 1.0f;
+    return recoveryTsum > 0.0f ? std::min(1.0f, prev + std::max(0.0f, recoveryDegrees / recoveryTsum)) : 1.0f;
+  }
+  return rampSpan > 0.0f ? prev * std::clamp(rampPos / rampSpan, 0.0f, 1.0f) : 0.0f;
+}
+
+}  // namespace
+
 bool TEvPlant::CalcTempStress() {
   FTstress_low.clear();
   FTstress_high.clear();
@@ -605,6 +569,7 @@ bool TEvPlant::CalcTempStress() {
   if (!FClimate || !FClimate->ClimateSet() || FClimate->NoDays() == 0) return false;
   if (!p.Implement_low_temps && !p.Implement_high_temps) return false;
   const int n = FClimate->NoDays();
+  // Before the first day the low series is free of stress and the high series fully stressed.
   FTstress_low.assign(static_cast<size_t>(n) + 1, 1.0f);
   FTstress_high.assign(static_cast<size_t>(n) + 1, 0.0f);
   const float lowSpan = p.Temp_mn_high - p.Temp_mn_low;
@@ -613,36 +578,12 @@ bool TEvPlant::CalcTempStress() {
     const float Tmn = FClimate->TmnAt(d);
     const float Tmx = FClimate->TmxAt(d);
     const float Tmean = FClimate->TmeanAt(d);
-    if (p.Implement_low_temps) {
-      const float prev = FTstress_low[d - 1];
-      float today;
-      if (Tmn >= p.Temp_mn_high) {
-        if (prev < 1.0f)
-          today = p.Low_temp_crit_Tsum > 0.0f
-                      ? std::min(1.0f, prev + std::max(0.0f, Tmean / p.Low_temp_crit_Tsum))
-                      : 1.0f;
-        else
-          today = 1.0f;
-      } else {
-        today = lowSpan > 0.0f ? prev * std::clamp((Tmn - p.Temp_mn_low) / lowSpan, 0.0f, 1.0f) : 0.0f;
-      }
-      FTstress_low[d] = today;
-    }
-    if (p.Implement_high_temps) {
-      const float prev = FTstress_high[d - 1];
-      float today;
-      if (Tmx <= p.Temp_mx_low) {
-        if (prev < 1.0f)
-          today = p.High_temp_crit_Tsum > 0.0f
-                      ? std::min(1.0f, prev + std::max(0.0f, (25.0f - Tmean) / p.High_temp_crit_Tsum))
-                      : 1.0f;
-        else
-          today = 1.0f;
-      } else {
-        today = highSpan > 0.0f ? prev * std::clamp((p.Temp_mx_high - Tmx) / highSpan, 0.0f, 1.0f) : 0.0f;
-      }
-      FTstress_high[d] = today;
-    }
+    if (p.Implement_low_temps)
+      FTstress_low[d] = StressDay(FTstress_low[d - 1], Tmn >= p.Temp_mn_high, Tmean, p.Low_temp_crit_Tsum,
+                                  Tmn - p.Temp_mn_low, lowSpan);
+    if (p.Implement_high_temps)
+      FTstress_high[d] = StressDay(FTstress_high[d - 1], Tmx <= p.Temp_mx_low, 25.0f - Tmean,
+                                   p.High_temp_crit_Tsum, p.Temp_mx_high - Tmx, highSpan);
   }
   return true;
 }

@@ -24,8 +24,8 @@ namespace veldra {
 
 // Protein fraction of dry matter per unit N:C (6.25 protein per N, 0.45 C per dry matter).
 inline constexpr float kProteinPerN = 2.8125f;
-// t dry matter/ha per kg C/m2.
-inline constexpr float kDMperC = 22.2222222f;
+// From kg C/m2 to t dry matter/ha: 10,000 m2/ha over 1,000 kg/t and 0.45 kg C per kg dry matter.
+inline constexpr float kKgCm2ToTDMha = 22.2222222f;
 
 // Canopy layers of 0.1 leaf area index, at most 100; light arrays hold layers 0..101.
 inline constexpr int kMaxCanopyLayers = 100;
@@ -172,6 +172,9 @@ struct TPlantVars {
   float gam_dead = 0.0f;
   float LAI_live = 0.0f, LAI_dead = 0.0f, LAI_tot = 0.0f;
   float ht = 0.0f;
+  // Gross and net photosynthesis and respiration, kg C/m2/day. Rd, the respiration charged, is
+  // maintenance plus growth; the costs of nitrate uptake and fixation (RNup, RNfix) are
+  // reported beside it, not charged.
   float Pg_day = 0.0f, Pn_day = 0.0f, Rm = 0.0f, Rg = 0.0f, RNup = 0.0f, RNfix = 0.0f, Rd = 0.0f;
   float CUE = 0.0f, CQY = 0.0f;
   float m_coeff = 0.0f;
@@ -205,7 +208,77 @@ struct TPlantGraze {
   TElArrayS Intake_dead_sheath{};
 };
 
-class TEvPlant final : public TEvclass {
+// Everything a species holds apart from its leaf model and its climate reference: identity,
+// parameters, environment, state, development and the day's rates. Assign copies it whole, so
+// a field added here is copied with the rest.
+struct TPlantData {
+  int FPlantKind = 0;
+  int FCropKind = 0;
+  int FPlantType = 1;
+  std::vector<std::string> FNames;
+  std::vector<std::string> FFullNames;
+  std::string FNotes;
+  TPlantVars FVars;
+  float FLeafStage = 0.0f;
+  // Temperature-stress tables over the climate record (index 0 the day before day 1); empty
+  // until computed, which reads as no stress.
+  std::vector<float> FTstress_low;
+  std::vector<float> FTstress_high;
+  TPlantParams FParams;
+  TPlant_WaterParams FWaterParams;
+  TPlant_CanopyParams FCanopyParams;
+  TPlant_env FEnv;
+  bool FC3 = true;
+  bool FAnnual = false;
+  bool FLegume = false;
+  float Ffn_trample = 0.0f;
+  int Fcount = 0;
+  float FdL = 0.1f;
+  int FLCanopyStart = 1;
+  int FLCanopyEnd = 1;
+  bool FImplementMono = false;
+  bool FFirstDay = true;
+  // Development.
+  int FPhase = 0;
+  int Fveg_day_count = 0;
+  int Frep_day_count = 0;
+  float FfVeg = 1.0f;
+  float FfRep = 0.0f;
+  int Fvern_day_count = 0;
+  int Fgerm_day_count = 0;
+  float Fvern_Tsum_count = 0.0f;
+  float Fveg2se_Tsum_count = 0.0f;
+  float Fse2b_Tsum_count = 0.0f;
+  float Fb2a_Tsum_count = 0.0f;
+  float Fa2sd_Tsum_count = 0.0f;
+  float Fsd2m_Tsum_count = 0.0f;
+  float Fveg2a_Tsum_count = 0.0f;
+  float Fa2m_Tsum_count = 0.0f;
+  // Shoot and roots let go at sowing or at an annual's emergence, returned to litter and soil
+  // by the next RunOneDay.
+  TElArrayS FWsh_remains{};
+  TElLayerArrayS FWr_remains{};
+  int FLmx_Wr = 1;
+  // Daily coefficients.
+  float Fgam_leaf = 0.0f;
+  float Fgam_sheath = 0.0f;
+  float Fgam_root = 0.0f;
+  float Frho_shoot = 0.0f;
+  float Frho_leaf = 0.0f;
+  float Frho_sheath = 0.0f;
+  float Frho_grain = 0.0f;
+  float FfNu_grain_sf = 1.0f;
+  // Daily fluxes.
+  TElCatArrayS Fflux_leaf{};
+  TElCatArrayS Fflux_sheath{};
+  TElArrayS Fflux_root{};
+  TElArrayS FNu_avail{};
+  TElArrayS Fnu_remob_leaf{};
+  TElArrayS Fnu_remob_sheath{};
+  TElArrayS Fnu_remob_root{};
+};
+
+class TEvPlant final : public TEvclass, private TPlantData {
  public:
   // pk: 0 pasture, 1 crop; index: the species type of that kind.
   explicit TEvPlant(int index = 1, int pk = 0);
@@ -255,6 +328,8 @@ class TEvPlant final : public TEvclass {
   const TPlantVars& Vars() const { return FVars; }
   const TPleaf& Pleaf() const { return FPleaf; }
   TPleaf& Pleaf() { return FPleaf; }
+  // The climate record the species reads; set by its owner (the paddock), never copied by
+  // Assign, so a copied species reads its new owner's record.
   const TClimate* Climate() const { return FClimate; }
   void SetClimate(const TClimate* value) { FClimate = value; }
   float LeafStage() const { return FLeafStage; }
@@ -415,75 +490,13 @@ class TEvPlant final : public TEvclass {
   void CalcTurnover();
   void UpdatePools();
   void CalcTotals();
+  void SumTissues();
+  void CalcConcentrations();
+  void SpreadRootMass();
   float TissueRatio(float W_el, float W_C, float fallback) const;
-  // The layer holding depth z, within the active soil.
-  int RootLayer(float z) const;
   bool NutrientsSimulated() const { return FVDOptions.IncludeNutrient; }
 
-  int FPlantKind = 0;
-  int FCropKind = 0;
-  int FPlantType = 1;
-  std::vector<std::string> FNames;
-  std::vector<std::string> FFullNames;
-  std::string FNotes;
-  TPlantVars FVars;
-  float FLeafStage = 0.0f;
-  // Temperature-stress tables over the climate record (index 0 the day before day 1); empty
-  // until computed, which reads as no stress.
-  std::vector<float> FTstress_low;
-  std::vector<float> FTstress_high;
-  TPlantParams FParams;
-  TPlant_WaterParams FWaterParams;
-  TPlant_CanopyParams FCanopyParams;
-  TPlant_env FEnv;
-  bool FC3 = true;
-  bool FAnnual = false;
-  bool FLegume = false;
-  float Ffn_trample = 0.0f;
-  int Fcount = 0;
-  float FdL = 0.1f;
-  int FLCanopyStart = 1;
-  int FLCanopyEnd = 1;
-  bool FImplementMono = false;
-  bool FFirstDay = true;
-  // Development.
-  int FPhase = 0;
-  int Fveg_day_count = 0;
-  int Frep_day_count = 0;
-  float FfVeg = 1.0f;
-  float FfRep = 0.0f;
-  int Fvern_day_count = 0;
-  int Fgerm_day_count = 0;
-  float Fvern_Tsum_count = 0.0f;
-  float Fveg2se_Tsum_count = 0.0f;
-  float Fse2b_Tsum_count = 0.0f;
-  float Fb2a_Tsum_count = 0.0f;
-  float Fa2sd_Tsum_count = 0.0f;
-  float Fsd2m_Tsum_count = 0.0f;
-  float Fveg2a_Tsum_count = 0.0f;
-  float Fa2m_Tsum_count = 0.0f;
-  // Shoot and roots let go at sowing or at an annual's emergence, returned to litter and soil
-  // by the next RunOneDay.
-  TElArrayS FWsh_remains{};
-  TElLayerArrayS FWr_remains{};
-  int FLmx_Wr = 1;
-  // Daily coefficients.
-  float Fgam_leaf = 0.0f;
-  float Fgam_sheath = 0.0f;
-  float Fgam_root = 0.0f;
-  float Frho_shoot = 0.0f;
-  float Frho_leaf = 0.0f;
-  float Frho_sheath = 0.0f;
-  float Frho_grain = 0.0f;
-  float FfNu_grain_sf = 1.0f;
-  // Daily fluxes.
-  TElCatArrayS Fflux_leaf{};
-  TElCatArrayS Fflux_sheath{};
-  TElArrayS Fflux_root{};
-  TElArrayS FNu_avail{};
-  TElArrayS Fnu_remob_leaf{};
-  TElArrayS Fnu_remob_sheath{};
-  TElArrayS Fnu_remob_root{};
+  // The leaf model and the climate reference are the only fields outside TPlantData.
   TPleaf FPleaf{true};
   const TClimate* FClimate = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/EvMath.hpp"
 #include "model/EvPlant.hpp"
 
 namespace veldra {
@@ -26,7 +27,7 @@ float LeafRate(TPleaf& leaf, float PPF) {
 void TEvPlant::SetDayLeafN() {
   const float opt = FParams.fNu_leaf_opt[elN];
   float fN = opt;
-  if (NutrientsSimulated() && FVars.Wleaf_live[elC] > 1e-10f)
+  if (NutrientsSimulated() && FVars.Wleaf_live[elC] > kTiny)
     fN = FVars.Wleaf_live[elN] / FVars.Wleaf_live[elC];
   FPleaf.SetfN(fN);
   if (FPleaf.fN() > FParams.fNu_leaf_mx[elN]) FPleaf.SetfN(opt);

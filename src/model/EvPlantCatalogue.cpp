@@ -542,7 +542,7 @@ void TEvPlant::SetDefs_Tree(float cover) {
   p.Wr_depth_mx = 1.0f;
   p.Wr_depth_zh = 0.35f;
   p.Wr_depth_q = 3.0f;
-  p.Wr_0 = cover * 2.0f / kDMperC;
+  p.Wr_0 = cover * 2.0f / kKgCm2ToTDMha;  // 2 t DM/ha of roots under a full cover
   SetParams(p);
 }
 

@@ -3,13 +3,12 @@
 
 #include <algorithm>
 
+#include "model/EvMath.hpp"
 #include "model/EvPlant.hpp"
 
 namespace veldra {
 
 namespace {
-
-constexpr float kTiny = 1e-10f;
 
 // Removes the fraction f (at most all) of every category of one element's tissue; returns
 // the amount removed.

@@ -125,7 +125,7 @@ void TEvPlant::DoAnthesis() {
   Fveg_day_count = Frep_day_count = 0;
   FfVeg = FfRep = 0.0f;
   FVars.Wr_depth = FParams.Wr_depth_mx;
-  FLmx_Wr = RootLayer(FVars.Wr_depth);
+  FLmx_Wr = LayerContaining(FVars.Wr_depth);
   SetRootDistnArray();
 }
 
@@ -186,7 +186,7 @@ void TEvPlant::CalcPhenologyAnnualPasture() {
                      StageFraction(static_cast<float>(Fveg_day_count), static_cast<float>(p.days2anthesis)));
     if (Fveg_day_count <= kRootingDays) {
       v.Wr_depth = kRootDepthStart + (p.Wr_depth_mx - kRootDepthStart) * RootingRamp(Fveg_day_count);
-      FLmx_Wr = RootLayer(v.Wr_depth);
+      FLmx_Wr = LayerContaining(v.Wr_depth);
       SetRootDistnArray();
     }
     // Young swards turn over slowly.
@@ -220,7 +220,7 @@ float TEvPlant::CropVegetativeDay() {
   if (Fveg_day_count <= kRootingDays) {
     s = RootingRamp(Fveg_day_count);
     v.Wr_depth = kRootDepthStart + (p.Wr_depth_mx - kRootDepthStart) * s;
-    FLmx_Wr = RootLayer(v.Wr_depth);
+    FLmx_Wr = LayerContaining(v.Wr_depth);
   }
   Fgam_leaf *= s;
   Fgam_sheath *= s;

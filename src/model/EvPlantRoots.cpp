@@ -11,18 +11,10 @@
 
 namespace veldra {
 
-namespace {
-
-constexpr float kTiny = 1e-10f;
-
-constexpr TElement kSpeciesElement[kNoChemSpecies] = {elN, elN, elP, elS, elK};
-
-}  // namespace
-
 void TEvPlant::SetWaterParams(const TPlant_WaterParams& value) {
   if (&value != &FWaterParams) FWaterParams = value;
   TPlant_WaterParams& w = FWaterParams;
-  const int Lmx = RootLayer(FParams.Wr_depth_mx);
+  const int Lmx = LayerContaining(FParams.Wr_depth_mx);
   for (int L = 1; L <= Lmx; ++L) w.thR[L] = w.thW[L] + FParams.th_r_coeff * (w.thFC[L] - w.thW[L]);
 }
 
@@ -38,7 +30,6 @@ float TEvPlant::fn_RootDistn(float z) const {
 void TEvPlant::SetRootDistnArray() {
   TPlantVars& v = FVars;
   v.fWr_L = TLayerArrayS{};
-  v.Wr_L = TLayerArrayS{};
   float sum = 0.0f;
   for (int L = 1; L <= FLmx_Wr; ++L) {
     v.fWr_L[L] = fn_RootDistn(FSoilParams.zm[L]);
@@ -50,8 +41,7 @@ void TEvPlant::SetRootDistnArray() {
     // Roots with no spread (no depth) sit in the top layer, so dead roots still reach the soil.
     v.fWr_L[1] = 1.0f;
   }
-  const float Wr = std::max(v.Wroot[elC], FParams.Wr_0_annual);
-  for (int L = 1; L <= FLmx_Wr; ++L) v.Wr_L[L] = Wr * v.fWr_L[L];
+  SpreadRootMass();
 }
 
 // Relative ease of extraction from layer L at the species' working water content: nothing at

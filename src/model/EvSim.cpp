@@ -13,13 +13,6 @@ namespace {
 // Share of a three-day urea spread applied on each day after the application.
 constexpr float kUreaSpread[] = {0.0f, 0.25f, 0.5f, 0.25f};
 
-// The soluble fraction and fibre digestibility that make a supplement's parts add up.
-TAnimalSupp DeriveSupp(TAnimalSupp s) {
-  s.fS = 1.0f - s.fF - s.fP;
-  s.digF = s.fF > 0.0f ? (s.digTot - 0.85f * s.fS - 0.85f * s.fP) / s.fF : 0.0f;
-  return s;
-}
-
 }  // namespace
 
 TEvsim::TEvsim(int Model) : FModel(Model), FClimate(std::make_unique<TClimate>()) {
@@ -106,6 +99,7 @@ void TEvsim::Assign(const TEvclass* source) {
     CreatePaddock(pdk);
     FPaddocks[pdk]->Assign(s->FPaddocks[pdk].get());
   }
+  for (int id = 1; id <= kMaxAnimals; ++id) FAnimals[id]->Assign(s->FAnimals[id].get());
   for (int k = 1; k <= kNoStrategies; ++k) {
     FFertilizer[k]->Assign(s->FFertilizer[k].get());
     FIrrigation[k]->Assign(s->FIrrigation[k].get());
@@ -133,8 +127,25 @@ void TEvsim::SetDefs() {
   FBulkNuApp = false;
   FGHGfactors = TGHGfactors{};
 
-  // Management (defaults of each record), the rotation phases starting 1 September,
-  // 1 February, 1 April and 1 June with only the first in use.
+  SetManagementDefs();
+  SetStockCalendarDefs();
+
+  // Amendment strategies.
+  for (int k = 1; k <= kNoStrategies; ++k) {
+    FFertilizer[k]->SetDefs();
+    FIrrigation[k]->SetDefs();
+    FNitrifInhib[k]->SetDefs();
+  }
+
+  SetConc({0.2f, 0.15f, 0.0f, 0.0f, 0.8f});
+  SetMR({0.3f, 0.2f, 0.0f, 0.0f, 0.78f});
+  SetForage({0.5f, 0.2f, 0.0f, 0.0f, 0.73f});
+  SetManOption(FManOption);
+}
+
+// Management: the defaults of each record, the rotation phases starting 1 September,
+// 1 February, 1 April and 1 June with only the first in use.
+void TEvsim::SetManagementDefs() {
   FSP_CutParams = TSP_CutParams{};
   FSP_CropParams = TSP_CropParams{};
   FSP_GrazeParams = TSP_GrazeParams{};
@@ -157,8 +168,11 @@ void TEvsim::SetDefs() {
   FCropGrazeParams[2].mn_sow = 11;
   FCropGrazePdk = 2;
   FFireParams = TFireParams{};
+}
 
-  // Stock-calendar records: weights that suit each category (1 sheep, 2 cattle, 3 dairy).
+// Stock-calendar and feeding records: weights that suit each category (1 sheep, 2 cattle,
+// 3 dairy), no weaners, no supplements planned.
+void TEvsim::SetStockCalendarDefs() {
   const float weanerStart[] = {0.0f, 30.0f, 250.0f, 200.0f};
   const float weanerEnd[] = {0.0f, 50.0f, 450.0f, 400.0f};
   const float weaningWt[] = {0.0f, 30.0f, 250.0f, 100.0f};
@@ -181,18 +195,6 @@ void TEvsim::SetDefs() {
       FFeedMan_Wt[cat][month] = TFeedMan_Wt_an{};
     }
   }
-
-  // Amendment strategies.
-  for (int k = 1; k <= kNoStrategies; ++k) {
-    FFertilizer[k]->SetDefs();
-    FIrrigation[k]->SetDefs();
-    FNitrifInhib[k]->SetDefs();
-  }
-
-  SetConc({0.2f, 0.15f, 0.0f, 0.0f, 0.8f});
-  SetMR({0.3f, 0.2f, 0.0f, 0.0f, 0.78f});
-  SetForage({0.5f, 0.2f, 0.0f, 0.0f, 0.73f});
-  SetManOption(FManOption);
 }
 
 void TEvsim::SetVDOptions(const TVDOptions& value) {
@@ -225,20 +227,38 @@ bool TEvsim::IncludeAnAverages() const {
   return stockClass != 0 && stockClass != 3 && (FManOption == 2 || setStocking);
 }
 
+void TEvsim::SetSP_CutParams(const TSP_CutParams& value) {
+  FSP_CutParams = value;
+  TSP_CutParams_date& d = FSP_CutParams.SP_CutParams_date;
+  d.CutDateCount = std::clamp(d.CutDateCount, 0, static_cast<int>(d.CutDate.size()));
+}
+
+void TEvsim::SetMP_CutParams_date(const TMP_CutParams_date& value) {
+  FMP_CutParams_date = value;
+  TMP_CutParams_date& d = FMP_CutParams_date;
+  const int listed = static_cast<int>(std::min(d.CutDate.size(), d.PdkNo_cut.size()));
+  d.CutDateCount = std::clamp(d.CutDateCount, 0, listed);
+  for (int& pdk : d.PdkNo_cut) pdk = std::clamp(pdk, 1, kMaxPaddocks);
+}
+
 void TEvsim::SetSP_GrazeParams(const TSP_GrazeParams& value) {
   FAnimals[1]->Init();
   FSP_GrazeParams = value;
+  TSP_GrazeParams_RG_wt_date& byDate = FSP_GrazeParams.SP_GrazeParams_RG_wt_date;
+  const int listed = static_cast<int>(std::min(byDate.GrazeDate.size(), byDate.GrazeDateAnNo.size()));
+  byDate.GrazeDateCount = std::clamp(byDate.GrazeDateCount, 0, listed);
   TSP_GrazeParams_RG_wt_days& p = FSP_GrazeParams.SP_GrazeParams_RG_wt_days;
-  const float area = FPaddocks[std::clamp(FSingle_pdk, 1, kMaxPaddocks)]->Params().area;
+  const float area = FPaddocks[FSingle_pdk]->Params().area;
   const float intake = FAnimals[1]->I_Wref().Imx_pas_ref;
   const float perDay = static_cast<float>(p.days_on_pdk) * intake;
   p.NoAnimals = perDay > 0.0f ? static_cast<int>(area * 1e4f * (p.Wpas_graze - p.Wresidual) / perDay) : 0;
 }
 
 void TEvsim::SetMP_phase(int k) {
+  k = std::clamp(k, 1, kNoRotationPhases);
   Fchange_MP_phase = k != FMP_phase;
   FMP_phase = k;
-  FMP_GrazeParams = FMP_GrazeParams_array[std::clamp(k, 1, kNoRotationPhases)];
+  FMP_GrazeParams = FMP_GrazeParams_array[k];
 }
 
 void TEvsim::SetConc(const TAnimalSupp& value) {
@@ -259,8 +279,9 @@ void TEvsim::SetForage(const TAnimalSupp& value) {
 void TEvsim::SetPdkVars_IC(const TPdkVars_IC& value) {
   FPdkVars_IC = value;
   TPdkVars_IC& ic = FPdkVars_IC;
+  ic.NoLayers_stored = std::clamp(ic.NoLayers_stored, 1, kMaxLayers);
   const int last = ic.NoLayers_stored;
-  if (last >= 1 && last < kMaxLayers) {
+  if (last < kMaxLayers) {
     TWaterVars_IC& w = ic.WaterVars_IC;
     TNuVars_IC& nu = ic.NuVars_IC;
     for (int L = last + 1; L <= kMaxLayers; ++L) {
@@ -321,42 +342,60 @@ void TEvsim::Init() {
   SetVDOptions(FVDOptions);
   const int cat = AnimalCategory();
   GetNoPaddocks();
+  InitCropPaddock();
+  InitStrategies();
+  SetSP_GrazeParams(FSP_GrazeParams);
+  InitManagementState();
+  InitStockForOption(cat);
+  SetManOption(FManOption);
+  InitPaddocks();
+  Freset_MPgraze = false;
+  FWeanerImportedYr[cat] = false;
+  InitAnimals(cat);
+  FUreaDays.fill(0);
+  FUreaApp.fill(0.0f);
+  ReSetPdkVars_IC();
+}
 
+// The crop option grows its crop on the single paddock, in the first crop slot only.
+void TEvsim::InitCropPaddock() {
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk) FPaddocks[pdk]->SetCropPdk(false);
-  if (FManOption == 3) {
-    TEvPaddock& single = *FPaddocks[FSingle_pdk];
-    single.SetCropPdk(true);
-    single.SetImplement_ps(true, 6);
-    single.SetImplement_ps(false, 7);
-    single.SetImplement_ps(false, 8);
-  }
+  if (FManOption != 3) return;
+  TEvPaddock& single = *FPaddocks[FSingle_pdk];
+  single.SetCropPdk(true);
+  single.SetImplement_ps(true, kFirstCropSlot);
+  single.SetImplement_ps(false, kFirstCropSlot + 1);
+  single.SetImplement_ps(false, kFirstCropSlot + 2);
+}
+
+void TEvsim::InitStrategies() {
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk) FPaddocks[pdk]->Nutrient().SetBulkNuApp(FBulkNuApp);
   if (FVDOptions.IncludeNutrient)
     for (int k = 1; k <= kNoStrategies; ++k)
       if (FFertilizer[k]->Params().Implement) FFertilizer[k]->Init();
-  // A run starts with no irrigation deficit and no inhibitor in the soil.
-  for (int k = 1; k <= kNoStrategies; ++k) {
-    FIrrigation[k]->Init();
-    FNitrifInhib[k]->Init();
-  }
-  SetSP_GrazeParams(FSP_GrazeParams);
+  // A run starts with no inhibitor in the soil.
+  for (int k = 1; k <= kNoStrategies; ++k) FNitrifInhib[k]->Init();
+}
 
+// No crop growing or grazed yet; a rotation starts in the phase in force on the first day.
+void TEvsim::InitManagementState() {
   for (auto& g : Fcrop_growing) g = {false, false, false};
   for (auto& g : Fcrop_grazing) g = {false, false, false};
   Fcrop_days_since_sowing = {0, 0, 0};
-
   if (FManOption == 2) {
     SetMP_phase(StartingRotationPhase());
     Fchange_MP_phase = false;
   }
+}
 
+// Which stock slots the stock class simulates, and the animals' state for the grazing options.
+void TEvsim::InitStockForOption(int cat) {
   if (cat != 3) {
     const int stockClass = FManOption_stock[cat];
     if (stockClass == 0)
       for (int id = 2; id <= kMaxAnimals; ++id) FImplementAnimalSysNo[cat][id] = false;
     if (stockClass == 1 || stockClass == 2 || stockClass == 4) FImplementAnimalSysNo[cat][1] = false;
   }
-
   if (FManOption == 1) {
     FSP_RG_DaysOnPdk = 0;
     const TSP_GrazeParams& g = FSP_GrazeParams;
@@ -376,11 +415,12 @@ void TEvsim::Init() {
     for (int pdk = kMaxPaddocks; pdk >= 1; --pdk)
       if (FImplementPaddock[pdk]) FMP_CurrentGrazePdk = pdk;
     FMP_DaysOnPdk = 0;
-  } else if (FManOption == 4) {
-    InitCellGrazing();
   }
-  SetManOption(FManOption);
+}
 
+// Every implemented paddock: its daily state cleared, its Init, the farm's layer count and the
+// saved initial conditions; then the cutting option's opening cut.
+void TEvsim::InitPaddocks() {
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk) {
     if (!FImplementPaddock[pdk]) continue;
     FAnimalsOnPdk[pdk] = false;
@@ -404,9 +444,11 @@ void TEvsim::Init() {
         c.SP_CutOption == 0 ? c.SP_CutParams_simple.Residual : c.SP_CutParams_date.Residual;
     FPaddocks[FSingle_pdk]->Cut(residual, c.SP_Return2Litter);
   }
-  Freset_MPgraze = false;
-  FWeanerImportedYr[cat] = false;
+}
 
+// Every stock slot: its starting head count, its reference intake (Init), the farm's
+// supplements, and the stock class's set-up when the slot is simulated.
+void TEvsim::InitAnimals(int cat) {
   for (int id = 1; id <= kMaxAnimals; ++id) {
     for (int c = 1; c <= kNoAnimalCategories; ++c) FNoAnimals[c][id] = FNoAnimals_init[c][id];
     TEvanimal& a = *FAnimals[id];
@@ -416,9 +458,6 @@ void TEvsim::Init() {
     a.SetMR(FMR);
     if (FImplementAnimalSysNo[cat][id]) InitStockClass(cat, id);
   }
-  FUreaDays.fill(0);
-  FUreaApp.fill(0.0f);
-  ReSetPdkVars_IC();
 }
 
 void TEvsim::RunOneDay() {
@@ -432,7 +471,7 @@ void TEvsim::RunOneDay() {
   if (FManOption == 2) {
     for (int k = 1; k <= kNoRotationPhases; ++k) {
       const TMP_GrazeParams& p = FMP_GrazeParams_array[k];
-      if (FMP_implement_phase[k] && p.mn_start == today.month && p.dy_start == today.day) {
+      if (FMP_implement_phase[k] && IsCalendarDay(p.dy_start, p.mn_start, FToday)) {
         SetMP_phase(k);
         break;
       }
@@ -462,14 +501,20 @@ void TEvsim::RunOneDay() {
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk)
     if (FImplementPaddock[pdk]) RunAmendments(pdk, soilTestClass);
 
-  // A single-paddock option has nothing to manage while its paddock is not part of the farm.
-  const bool managed = !FSingle_pdk_sim || FImplementPaddock[FSingle_pdk];
-  switch (managed ? FManOption : -1) {
-    case 0: RunSinglePaddockCut(); break;
-    case 1: RunSinglePaddockGraze(); break;
-    case 2: RunMultiplePaddocks(); break;
-    case 3: RunSinglePaddockCrop(); break;
-    default: break;  // the subdivided paddock is set up at Init and has no daily step
+  // The management step runs the paddocks' day. The grazing options have no stock management
+  // in the model yet, so their paddocks grow ungrazed; the subdivided paddock (4) has no daily
+  // step. A single-paddock option has nothing to manage while its paddock is not part of the farm.
+  if (!FSingle_pdk_sim || FImplementPaddock[FSingle_pdk]) {
+    switch (FManOption) {
+      case 0: RunSinglePaddockCut(); break;
+      case 1: FPaddocks[FSingle_pdk]->RunOneDay(); break;
+      case 2:
+        for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk)
+          if (FImplementPaddock[pdk]) FPaddocks[pdk]->RunOneDay();
+        break;
+      case 3: RunSinglePaddockCrop(); break;
+      default: break;
+    }
   }
 
   if (FManOption == 1) {
@@ -502,16 +547,12 @@ void TEvsim::RunAmendments(int pdk, int soilTestClass) {
       s.SetRainDeficit(FRainDeficit_Irrig[pdk]);
       if (!irrigated && s.Apply()) {
         irrigated = true;
-        p.Water().ApplyIrrig(s.Params().hour_start, s.Params().hour_end, s.App());
+        p.ApplyIrrig(s.Params().hour_start, s.Params().hour_end, s.App());
         FDaysSinceApp_Irrig[pdk] = 0;
         FRainDeficit_Irrig[pdk] = 0.0f;
       }
     }
   }
-
-  TNuEnv env = p.Nutrient().Env();
-  env.Irrig = p.Water().Vars().Irrig * 1000.0f;
-  p.Nutrient().SetEnv(env);
 
   if (FVDOptions.IncludeNutrient && FImplementFert[pdk]) RunFertilizer(pdk, soilTestClass);
 
@@ -581,10 +622,10 @@ void TEvsim::RunFire() {
   FFireToday = false;
   const TFireParams& f = FFireParams;
   if (!f.ImplementFire) return;
-  const TDecodedDate today = DecodeDate(FToday);
-  if (today.day != f.Fire_dy || today.month != f.Fire_mn) return;
+  if (!IsCalendarDay(f.Fire_dy, f.Fire_mn, FToday)) return;
   const int freq = std::max(f.FireFreq, 1);
-  FFireToday = f.FireRandom ? RandomInt(1, freq) == freq : (today.year - f.Fire_yr_ref) % freq == 0;
+  FFireToday =
+      f.FireRandom ? RandomInt(1, freq) == freq : (DecodeDate(FToday).year - f.Fire_yr_ref) % freq == 0;
   if (!FFireToday) return;
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk)
     if (FImplementPaddock[pdk]) FPaddocks[pdk]->Burn(f);

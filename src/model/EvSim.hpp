@@ -4,6 +4,7 @@
 // prepares a run; each day the run control sets the date (SetToday) and calls RunOneDay, which
 // advances every component in a fixed order.
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -23,6 +24,15 @@ inline constexpr int kMaxAnimals = 17;
 inline constexpr int kNoStrategies = 4;
 inline constexpr int kNoAnimalCategories = 3;  // 1 sheep, 2 cattle, 3 dairy
 inline constexpr int kNoRotationPhases = 4;
+
+// Whether a number read from settings or files names a paddock, an animal category, a stock
+// slot of a category, a rotation phase, a crop of the rotation or a month.
+constexpr bool IsPaddockNo(int pdk) { return pdk >= 1 && pdk <= kMaxPaddocks; }
+constexpr bool IsCategoryNo(int cat) { return cat >= 1 && cat <= kNoAnimalCategories; }
+constexpr bool IsStockSlot(int cat, int id) { return IsCategoryNo(cat) && id >= 1 && id <= kMaxAnimals; }
+constexpr bool IsPhaseNo(int phase) { return phase >= 1 && phase <= kNoRotationPhases; }
+constexpr bool IsRotationCropNo(int crop) { return crop == 1 || crop == 2; }
+constexpr bool IsCategoryMonth(int cat, int month) { return IsCategoryNo(cat) && month >= 1 && month <= 12; }
 
 // Program editions.
 inline constexpr int kModelVeldra = 0;
@@ -67,6 +77,9 @@ class TEvsim final : public TEvclass {
   // and initialises.
   explicit TEvsim(int Model);
 
+  // Copies the set-up of another simulation: every setting, the paddocks, the stock groups and
+  // the strategies. The copy keeps its own climate record (its owner loads it), and nothing in
+  // it refers to the source.
   void Assign(const TEvclass* source) override;
   void SetDefs() override;
   void SetVDOptions(const TVDOptions& value) override;
@@ -93,36 +106,57 @@ class TEvsim final : public TEvclass {
   TNitrifInhib& NitrifInhib(int k) { return *FNitrifInhib[k]; }
   const TNitrifInhib& NitrifInhib(int k) const { return *FNitrifInhib[k]; }
 
-  // Main settings.
+  // Main settings. An indexed setter ignores a number that names no slot (such numbers come
+  // from settings and files); paddock numbers and list counts are brought into range where they
+  // are set, so every later index stays within its array.
   int Model() const { return FModel; }
   const TSimDates& Dates() const { return FDates; }
   void SetDates(const TSimDates& value) { FDates = value; }
   int ManOption() const { return FManOption; }
   int ManOption_stock(int cat) const { return FManOption_stock[cat]; }
-  void SetManOption_stock(int cat, int value) { FManOption_stock[cat] = value; }
+  void SetManOption_stock(int cat, int value) {
+    if (IsCategoryNo(cat)) FManOption_stock[cat] = value;
+  }
   bool ImplementPaddock(int pdk) const { return FImplementPaddock[pdk]; }
-  void SetImplementPaddock(int pdk, bool value) { FImplementPaddock[pdk] = value; }
+  void SetImplementPaddock(int pdk, bool value) {
+    if (IsPaddockNo(pdk)) FImplementPaddock[pdk] = value;
+  }
   int NoPaddocks() const { return FNoPaddocks; }
   int Single_pdk() const { return FSingle_pdk; }
-  void SetSingle_pdk(int value) { FSingle_pdk = value; }
+  // A paddock number outside 1..30 is taken as the nearest paddock.
+  void SetSingle_pdk(int value) { FSingle_pdk = std::clamp(value, 1, kMaxPaddocks); }
   int NoLayers() const { return FNoLayers; }
   bool Single_pdk_sim() const { return FSingle_pdk_sim; }
   bool Crop_sim() const { return FCrop_sim; }
   bool AnimalSim() const { return FAnimalSim; }
   int NoAnimals_init(int cat, int id) const { return FNoAnimals_init[cat][id]; }
-  void SetNoAnimals_init(int cat, int id, int value) { FNoAnimals_init[cat][id] = value; }
+  void SetNoAnimals_init(int cat, int id, int value) {
+    if (IsStockSlot(cat, id)) FNoAnimals_init[cat][id] = value;
+  }
   int NoAnimals(int cat, int id) const { return FNoAnimals[cat][id]; }
-  void SetNoAnimals(int cat, int id, int value) { FNoAnimals[cat][id] = value; }
+  void SetNoAnimals(int cat, int id, int value) {
+    if (IsStockSlot(cat, id)) FNoAnimals[cat][id] = value;
+  }
   bool ImplementAnimalSysNo(int cat, int id) const { return FImplementAnimalSysNo[cat][id]; }
-  void SetImplementAnimalSysNo(int cat, int id, bool value) { FImplementAnimalSysNo[cat][id] = value; }
+  void SetImplementAnimalSysNo(int cat, int id, bool value) {
+    if (IsStockSlot(cat, id)) FImplementAnimalSysNo[cat][id] = value;
+  }
   bool IncludeAnimalGrowth(int cat) const { return FIncludeAnimalGrowth[cat]; }
-  void SetIncludeAnimalGrowth(int cat, bool value) { FIncludeAnimalGrowth[cat] = value; }
+  void SetIncludeAnimalGrowth(int cat, bool value) {
+    if (IsCategoryNo(cat)) FIncludeAnimalGrowth[cat] = value;
+  }
   bool ImplementFert(int pdk) const { return FImplementFert[pdk]; }
-  void SetImplementFert(int pdk, bool value) { FImplementFert[pdk] = value; }
+  void SetImplementFert(int pdk, bool value) {
+    if (IsPaddockNo(pdk)) FImplementFert[pdk] = value;
+  }
   bool ImplementIrrig(int pdk) const { return FImplementIrrig[pdk]; }
-  void SetImplementIrrig(int pdk, bool value) { FImplementIrrig[pdk] = value; }
+  void SetImplementIrrig(int pdk, bool value) {
+    if (IsPaddockNo(pdk)) FImplementIrrig[pdk] = value;
+  }
   bool ImplementNI(int pdk) const { return FImplementNI[pdk]; }
-  void SetImplementNI(int pdk, bool value) { FImplementNI[pdk] = value; }
+  void SetImplementNI(int pdk, bool value) {
+    if (IsPaddockNo(pdk)) FImplementNI[pdk] = value;
+  }
   bool BulkNuTest() const { return FBulkNuTest; }
   void SetBulkNuTest(bool value) { FBulkNuTest = value; }
   bool BulkNuApp() const { return FBulkNuApp; }
@@ -135,7 +169,7 @@ class TEvsim final : public TEvclass {
 
   // Management settings.
   const TSP_CutParams& SP_CutParams() const { return FSP_CutParams; }
-  void SetSP_CutParams(const TSP_CutParams& value) { FSP_CutParams = value; }
+  void SetSP_CutParams(const TSP_CutParams& value);
   const TSP_CropParams& SP_CropParams() const { return FSP_CropParams; }
   void SetSP_CropParams(const TSP_CropParams& value) { FSP_CropParams = value; }
   const TSP_GrazeParams& SP_GrazeParams() const { return FSP_GrazeParams; }
@@ -144,26 +178,31 @@ class TEvsim final : public TEvclass {
   const TMP_GrazeParams& MP_GrazeParams() const { return FMP_GrazeParams; }
   const TMP_GrazeParams& MP_GrazeParams_array(int phase) const { return FMP_GrazeParams_array[phase]; }
   void SetMP_GrazeParams_array(int phase, const TMP_GrazeParams& value) {
-    FMP_GrazeParams_array[phase] = value;
+    if (IsPhaseNo(phase)) FMP_GrazeParams_array[phase] = value;
   }
   bool MP_implement_phase(int phase) const { return FMP_implement_phase[phase]; }
-  void SetMP_implement_phase(int phase, bool value) { FMP_implement_phase[phase] = value; }
+  void SetMP_implement_phase(int phase, bool value) {
+    if (IsPhaseNo(phase)) FMP_implement_phase[phase] = value;
+  }
   int MP_phase() const { return FMP_phase; }
-  // Makes phase k current; notes whether that is a change.
+  // Makes phase k current (a number outside 1..4 is taken as the nearest phase); notes whether
+  // that is a change.
   void SetMP_phase(int k);
   bool change_MP_phase() const { return Fchange_MP_phase; }
   int MP_HoldingPdk() const { return FMP_HoldingPdk; }
-  void SetMP_HoldingPdk(int value) { FMP_HoldingPdk = value; }
+  void SetMP_HoldingPdk(int value) { FMP_HoldingPdk = std::clamp(value, 1, kMaxPaddocks); }
   const TMP_CutParams& MP_CutParams() const { return FMP_CutParams; }
   void SetMP_CutParams(const TMP_CutParams& value) { FMP_CutParams = value; }
   const TMP_CutParams_date& MP_CutParams_date() const { return FMP_CutParams_date; }
-  void SetMP_CutParams_date(const TMP_CutParams_date& value) { FMP_CutParams_date = value; }
+  void SetMP_CutParams_date(const TMP_CutParams_date& value);
   const TSHPparams& SHPparams() const { return FSHPparams; }
   void SetSHPparams(const TSHPparams& value) { FSHPparams = value; }
   const TCropGrazeParams& CropGrazeParams(int crop) const { return FCropGrazeParams[crop]; }
-  void SetCropGrazeParams(int crop, const TCropGrazeParams& value) { FCropGrazeParams[crop] = value; }
+  void SetCropGrazeParams(int crop, const TCropGrazeParams& value) {
+    if (IsRotationCropNo(crop)) FCropGrazeParams[crop] = value;
+  }
   int CropGrazePdk() const { return FCropGrazePdk; }
-  void SetCropGrazePdk(int value) { FCropGrazePdk = value; }
+  void SetCropGrazePdk(int value) { FCropGrazePdk = std::clamp(value, 1, kMaxPaddocks); }
   const TFireParams& FireParams() const { return FFireParams; }
   void SetFireParams(const TFireParams& value) { FFireParams = value; }
   // Supplement compositions; the soluble fraction and fibre digestibility are derived and every
@@ -175,31 +214,51 @@ class TEvsim final : public TEvclass {
   const TAnimalSupp& Forage() const { return FForage; }
   void SetForage(const TAnimalSupp& value);
   const TFeedMan_an& FeedMan_Growing(int cat, int month) const { return FFeedMan_Growing[cat][month]; }
-  void SetFeedMan_Growing(int cat, int month, const TFeedMan_an& v) { FFeedMan_Growing[cat][month] = v; }
+  void SetFeedMan_Growing(int cat, int month, const TFeedMan_an& v) {
+    if (IsCategoryMonth(cat, month)) FFeedMan_Growing[cat][month] = v;
+  }
   const TFeedMan_an& FeedMan_Mature(int cat, int month) const { return FFeedMan_Mature[cat][month]; }
-  void SetFeedMan_Mature(int cat, int month, const TFeedMan_an& v) { FFeedMan_Mature[cat][month] = v; }
+  void SetFeedMan_Mature(int cat, int month, const TFeedMan_an& v) {
+    if (IsCategoryMonth(cat, month)) FFeedMan_Mature[cat][month] = v;
+  }
   const TFeedMan_an& FeedMan_Lact(int cat, int month) const { return FFeedMan_Lact[cat][month]; }
-  void SetFeedMan_Lact(int cat, int month, const TFeedMan_an& v) { FFeedMan_Lact[cat][month] = v; }
+  void SetFeedMan_Lact(int cat, int month, const TFeedMan_an& v) {
+    if (IsCategoryMonth(cat, month)) FFeedMan_Lact[cat][month] = v;
+  }
   const TFeedMan_an& FeedMan_Preg(int cat, int month) const { return FFeedMan_Preg[cat][month]; }
-  void SetFeedMan_Preg(int cat, int month, const TFeedMan_an& v) { FFeedMan_Preg[cat][month] = v; }
+  void SetFeedMan_Preg(int cat, int month, const TFeedMan_an& v) {
+    if (IsCategoryMonth(cat, month)) FFeedMan_Preg[cat][month] = v;
+  }
   const TFeedMan_Wt_an& FeedMan_Wt(int cat, int month) const { return FFeedMan_Wt[cat][month]; }
-  void SetFeedMan_Wt(int cat, int month, const TFeedMan_Wt_an& v) { FFeedMan_Wt[cat][month] = v; }
+  void SetFeedMan_Wt(int cat, int month, const TFeedMan_Wt_an& v) {
+    if (IsCategoryMonth(cat, month)) FFeedMan_Wt[cat][month] = v;
+  }
   const TDamParams& DamParams(int cat, int id) const { return FDamParams[cat][id]; }
-  void SetDamParams(int cat, int id, const TDamParams& v) { FDamParams[cat][id] = v; }
+  void SetDamParams(int cat, int id, const TDamParams& v) {
+    if (IsStockSlot(cat, id)) FDamParams[cat][id] = v;
+  }
   const TDamReplacementParams& DamReplacementParams(int cat, int id) const {
     return FDamReplacementParams[cat][id];
   }
   void SetDamReplacementParams(int cat, int id, const TDamReplacementParams& v) {
-    FDamReplacementParams[cat][id] = v;
+    if (IsStockSlot(cat, id)) FDamReplacementParams[cat][id] = v;
   }
   const TWeanerParams& WeanerParams(int cat, int id) const { return FWeanerParams[cat][id]; }
-  void SetWeanerParams(int cat, int id, const TWeanerParams& v) { FWeanerParams[cat][id] = v; }
+  void SetWeanerParams(int cat, int id, const TWeanerParams& v) {
+    if (IsStockSlot(cat, id)) FWeanerParams[cat][id] = v;
+  }
   bool WeanerOn(int cat, int id) const { return FWeanerOn[cat][id]; }
-  void SetWeanerOn(int cat, int id, bool value) { FWeanerOn[cat][id] = value; }
+  void SetWeanerOn(int cat, int id, bool value) {
+    if (IsStockSlot(cat, id)) FWeanerOn[cat][id] = value;
+  }
   bool AllowMultWeanerPerYr(int cat) const { return FAllowMultWeanerPerYr[cat]; }
-  void SetAllowMultWeanerPerYr(int cat, bool value) { FAllowMultWeanerPerYr[cat] = value; }
+  void SetAllowMultWeanerPerYr(int cat, bool value) {
+    if (IsCategoryNo(cat)) FAllowMultWeanerPerYr[cat] = value;
+  }
   bool WeanerImportedYr(int cat) const { return FWeanerImportedYr[cat]; }
-  void SetWeanerImportedYr(int cat, bool value) { FWeanerImportedYr[cat] = value; }
+  void SetWeanerImportedYr(int cat, bool value) {
+    if (IsCategoryNo(cat)) FWeanerImportedYr[cat] = value;
+  }
 
   // Day counters.
   int SimDay() const { return FSimDay; }
@@ -224,6 +283,15 @@ class TEvsim final : public TEvclass {
 
  private:
   void CreatePaddock(int pdk);
+  void SetManagementDefs();
+  void SetStockCalendarDefs();
+  // Init, step by step.
+  void InitCropPaddock();
+  void InitStrategies();
+  void InitManagementState();
+  void InitStockForOption(int cat);
+  void InitPaddocks();
+  void InitAnimals(int cat);
   int StartingRotationPhase() const;
   void RunAmendments(int pdk, int soilTestClass);
   void RunFertilizer(int pdk, int soilTestClass);
@@ -231,13 +299,9 @@ class TEvsim final : public TEvclass {
 
   // Management step and stock calendar.
   void RunSinglePaddockCut();
-  void RunSinglePaddockGraze();
-  void RunMultiplePaddocks();
   void RunSinglePaddockCrop();
-  void InitCellGrazing();
   void InitStockClass(int cat, int id);
   void StockCalendar();
-  void RunImplementedPaddocks();
 
   int FModel;
   std::unique_ptr<TClimate> FClimate;

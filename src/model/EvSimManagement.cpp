@@ -8,11 +8,6 @@
 
 namespace veldra {
 
-void TEvsim::RunImplementedPaddocks() {
-  for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk)
-    if (FImplementPaddock[pdk]) FPaddocks[pdk]->RunOneDay();
-}
-
 // Cutting a single paddock: on the last day of every month, or on the listed dates.
 void TEvsim::RunSinglePaddockCut() {
   TEvPaddock& p = *FPaddocks[FSingle_pdk];
@@ -25,22 +20,13 @@ void TEvsim::RunSinglePaddockCut() {
     residual = c.SP_CutParams_simple.Residual;
   } else {
     const TSP_CutParams_date& d = c.SP_CutParams_date;
-    const int n = std::min<int>(d.CutDateCount, static_cast<int>(d.CutDate.size()));
-    for (int k = 0; k < n && !cut; ++k) cut = std::floor(d.CutDate[k]) == std::floor(FToday);
+    for (int k = 0; k < d.CutDateCount && !cut; ++k) cut = std::floor(d.CutDate[k]) == std::floor(FToday);
     residual = d.Residual;
   }
   if (!cut) return;
   FRotationReleaseCut[FSingle_pdk] = true;
   p.Cut(residual, c.SP_Return2Litter);
 }
-
-// The grazing decisions of the single-paddock options join when the stock management is
-// built; until then the paddock grows ungrazed.
-void TEvsim::RunSinglePaddockGraze() { FPaddocks[FSingle_pdk]->RunOneDay(); }
-
-// The rotation joins when the stock management is built; until then every paddock grows
-// ungrazed.
-void TEvsim::RunMultiplePaddocks() { RunImplementedPaddocks(); }
 
 // A crop on a single paddock: sown in the first crop slot on the sowing date, harvested to
 // the residual once mature (phase 7 for a cereal, 4 for a turnip or leafy brassica).
@@ -54,13 +40,9 @@ void TEvsim::RunSinglePaddockCrop() {
   if (crop.Phase() == harvestPhase) p.Harvest(c.Residual);
 }
 
-// Splitting the subdivided paddock into cells joins with the stock management.
-void TEvsim::InitCellGrazing() {}
-
 // Which animals of a stock class start the run grown up: every slot of mature and dairy herds,
 // the dams (odd slots) of dams with young and the breeding group (slot 13) of a replacement herd.
-// Imported weaners and the young start absent. Mating and weaning dates join with the stock
-// calendar.
+// Imported weaners and the young start absent.
 void TEvsim::InitStockClass(int cat, int id) {
   TEvanimal& a = *FAnimals[id];
   bool mature = false;
@@ -80,8 +62,7 @@ void TEvsim::InitStockClass(int cat, int id) {
   }
 }
 
-// Head count of the farm and today's date for every simulated stock group; the breeding and
-// weaner events join with the stock calendar.
+// Head count of the farm and today's date for every simulated stock group.
 void TEvsim::StockCalendar() {
   const int cat = AnimalCategory();
   Fan_no_tot = 0;

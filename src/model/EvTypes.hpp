@@ -16,6 +16,8 @@ inline constexpr int kNoElements = 5;
 
 enum TChemSpecies : int { csNO3 = 0, csNH4, csPO4, csSO4, csK };
 inline constexpr int kNoChemSpecies = 5;
+// The element each chemical species carries.
+inline constexpr std::array<TElement, kNoChemSpecies> kSpeciesElement{elN, elN, elP, elS, elK};
 
 enum TOMPool : int { Fast = 0, Slow, Inert };
 inline constexpr int kNoOMPools = 3;

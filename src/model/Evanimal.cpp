@@ -39,8 +39,6 @@ using TComponentArrayS = std::array<float, kNoComponents>;
 // a / b for a denominator that must be positive; 0 otherwise.
 float SafeDiv(float a, float b) { return b > 1e-12f ? a / b : 0.0f; }
 
-int NoSpeciesOffered(const TAnimalPastureInputs& in) { return std::clamp(in.NoSp, 0, kAnSpeciesSlots); }
-
 // Preference weight of each component of species slot i: its carbon times the species
 // preference, times the live and leaf multipliers where they apply.
 TComponentArrayS ComponentWeights(const TAnimalPastureInputs& in, int i) {
@@ -54,7 +52,8 @@ TComponentArrayS ComponentWeights(const TAnimalPastureInputs& in, int i) {
 }  // namespace
 
 TEvanimal::TEvanimal(int AnimalType)
-    : FAnimalType(AnimalType), FNames{"System", "*Sheep", "*Cattle", "*Dairy"} {
+    : FAnimalType(AnimalType >= 0 && AnimalType < kNoAnimalTypes ? AnimalType : 0),
+      FNames{"System", "*Sheep", "*Cattle", "*Dairy"} {
   SetDefs();
 }
 
@@ -273,9 +272,9 @@ void TEvanimal::SetParams(const TAnimalParams& value) {
   p.fNu_milk[elN] = kProteinN * p.fProtein_milk;
   ME_milk_L = SafeDiv(p.E_milk_L, p.Y_L) - p.E_UN * p.fNu_milk[elN];
   // The feed values depend on the methane and urine parameters.
-  phi_conc_ME = DeriveSupp(FConc, ECH4_coeff_conc);
-  phi_MR_ME = DeriveSupp(FMR, ECH4_coeff_MR);
-  phi_frg_ME = DeriveSupp(FForage, ECH4_coeff_frg);
+  phi_conc_ME = SuppFeedValue(FConc, ECH4_coeff_conc);
+  phi_MR_ME = SuppFeedValue(FMR, ECH4_coeff_MR);
+  phi_frg_ME = SuppFeedValue(FForage, ECH4_coeff_frg);
   SetPastureInputs(FPasInputs);
 }
 
@@ -303,35 +302,41 @@ float TEvanimal::fn_Iphi(float& dig, float& ECH4_coeff, float fS, float fP, floa
   return (kGE_DM * dig - ECH4_coeff - urineE) / kCperDM;
 }
 
-float TEvanimal::DeriveSupp(TAnimalSupp& supp, float& ECH4_coeff) const {
+TAnimalSupp DeriveSupp(TAnimalSupp supp) {
   supp.fS = 1.0f - supp.fF - supp.fP;
   supp.digF = supp.fF > 0.0f ? (supp.digTot - kDigPS * supp.fS - kDigPS * supp.fP) / supp.fF : 0.0f;
+  return supp;
+}
+
+float TEvanimal::SuppFeedValue(TAnimalSupp& supp, float& ECH4_coeff) const {
+  supp = DeriveSupp(supp);
   float dig = 0.0f;
   return fn_Iphi(dig, ECH4_coeff, supp.fS, supp.fP, supp.digF, supp.fF);
 }
 
 void TEvanimal::SetConc(const TAnimalSupp& value) {
   FConc = value;
-  phi_conc_ME = DeriveSupp(FConc, ECH4_coeff_conc);
+  phi_conc_ME = SuppFeedValue(FConc, ECH4_coeff_conc);
 }
 
 void TEvanimal::SetMR(const TAnimalSupp& value) {
   FMR = value;
-  phi_MR_ME = DeriveSupp(FMR, ECH4_coeff_MR);
+  phi_MR_ME = SuppFeedValue(FMR, ECH4_coeff_MR);
 }
 
 void TEvanimal::SetForage(const TAnimalSupp& value) {
   FForage = value;
-  phi_frg_ME = DeriveSupp(FForage, ECH4_coeff_frg);
+  phi_frg_ME = SuppFeedValue(FForage, ECH4_coeff_frg);
 }
 
 // The grazed diet: components weighted by preference, and its feed value.
 void TEvanimal::SetPastureInputs(const TAnimalPastureInputs& value) {
   FPasInputs = value;
   TAnimalPastureInputs& in = FPasInputs;
+  in.NoSp = std::clamp(in.NoSp, 0, kAnSpeciesSlots);
   pref_sum = 0.0f;
   float sumF = 0.0f, sumP = 0.0f, sumS = 0.0f, sumDigF = 0.0f;
-  for (int i = 1; i <= NoSpeciesOffered(in); ++i) {
+  for (int i = 1; i <= in.NoSp; ++i) {
     const TComponentArrayS w = ComponentWeights(in, i);
     pref_sum += w[0] + w[1] + w[2] + w[3];
     sumF += w[0] * in.fF_leaf_live[i] + w[1] * in.fF_sheath_live[i] + w[2] * in.fF_leaf_dead[i] +
@@ -608,58 +613,30 @@ void TEvanimal::FeedMilk() {
 }
 
 // Pasture eaten by species and component, per ha: the day's pasture is shared over the
-// components by preference weight; a component gives at most what it holds and the rest of its
-// share goes to the others.
+// components by preference weight, and a component gives at most what it holds; what it lacks
+// is not made up by the others. The energy, the diet's N and the books follow what was eaten.
 void TEvanimal::CalcIntakePastureComponents() {
   if (I_an_pas <= 0.0f || FSD <= 0.0f) return;
   TAnimalIntake& in = FIntake;
   const TAnimalPastureInputs& pas = FPasInputs;
-  const int n = NoSpeciesOffered(pas);
-  std::array<TComponentArrayS, kAnSpeciesSlots + 1> w{};
-  std::array<TComponentArrayS, kAnSpeciesSlots + 1> eaten{};
-  std::array<std::array<bool, kNoComponents>, kAnSpeciesSlots + 1> full{};
-  for (int i = 1; i <= n; ++i) w[i] = ComponentWeights(pas, i);
-
-  float remaining = std::min(FSD * I_an_pas, pas.Wpasture_tot);
-  for (int pass = 0; pass <= kAnSpeciesSlots * kNoComponents && remaining > 0.0f; ++pass) {
-    float wOpen = 0.0f;
-    for (int i = 1; i <= n; ++i)
-      for (int c = 0; c < kNoComponents; ++c)
-        if (!full[i][c]) wOpen += w[i][c];
-    if (wOpen <= 0.0f) break;
-    const float R = remaining / wOpen;
-    bool capped = false;
-    for (int i = 1; i <= n; ++i)
-      for (int c = 0; c < kNoComponents; ++c) {
-        const float offer = (pas.*kOffer[c])[elC][i];
-        if (full[i][c] || w[i][c] <= 0.0f || R * w[i][c] < offer) continue;
-        full[i][c] = true;
-        eaten[i][c] = offer;
-        remaining -= offer;
-        capped = true;
-      }
-    if (capped) continue;
-    for (int i = 1; i <= n; ++i)
-      for (int c = 0; c < kNoComponents; ++c)
-        if (!full[i][c]) eaten[i][c] = R * w[i][c];
-    remaining = 0.0f;
-  }
-
+  // Pasture per unit of preference weight.
+  const float R = SafeDiv(std::min(FSD * I_an_pas, pas.Wpasture_tot), pref_sum);
   const bool withN = FVDOptions.IncludeNutrient;
-  for (int i = 1; i <= n; ++i)
+  for (int i = 1; i <= pas.NoSp; ++i) {
+    const TComponentArrayS w = ComponentWeights(pas, i);
     for (int c = 0; c < kNoComponents; ++c) {
       const TElArraySps& offer = pas.*kOffer[c];
       TElArraySps& out = in.*kEaten[c];
-      out[elC][i] = eaten[i][c];
-      in.Intake_pas_ha[elC] += eaten[i][c];
+      const float eaten = std::min(offer[elC][i], R * w[c]);
+      out[elC][i] = eaten;
+      in.Intake_pas_ha[elC] += eaten;
       if (withN && offer[elC][i] > 0.0f) {
-        out[elN][i] = std::min(offer[elN][i], eaten[i][c] * offer[elN][i] / offer[elC][i]);
+        out[elN][i] = std::min(offer[elN][i], eaten * offer[elN][i] / offer[elC][i]);
         in.Intake_pas_ha[elN] += out[elN][i];
       }
     }
+  }
   for (int el = elC; el <= elN; ++el) in.Intake_pas_an[el] = in.Intake_pas_ha[el] / FSD;
-  // What was eaten is what the animal gets energy from, also when the components on offer fell
-  // short of the day's intake.
   I_an_pas = in.Intake_pas_an[elC];
   in.ME_intake_pas_an = I_an_pas * phi_pas_ME;
 }
@@ -924,12 +901,12 @@ void TEvanimal::CalcDynamics() {
   o.Nu_foetus[elC] = (kProteinC * fPb + kFatC * p.fFmn) * foetuses;
   o.Nu_foetus[elN] = kProteinN * fPb * foetuses;
 
-  const float microbialN = Q * p.fBN * p.muB;
-  o.Nu_dung[elN] = kDungN * IN + microbialN;
+  float microbialN = Q * p.fBN * p.muB;
   float urineN = (1.0f - kDungN) * IN - kProteinN * v.dW_P_net - o.Nu_foetus[elN] - v.Milk * p.fNu_milk[elN] -
                  microbialN;
   // N retained cannot exceed the N eaten: a lactating animal gives less milk; any shortfall
-  // left is met from the microbial N of the dung and then from body protein.
+  // left is met from the microbial N of the dung (the undigested feed N always leaves in the
+  // dung) and then from body protein.
   if (urineN < 0.0f && FVDOptions.IncludeNutrient) {
     if (FLact && p.fNu_milk[elN] > 0.0f) {
       const float milk = std::max(v.Milk + urineN / p.fNu_milk[elN], 0.0f);
@@ -938,8 +915,8 @@ void TEvanimal::CalcDynamics() {
       v.Milk_solids = v.Milk * p.fMilkSolids;
     }
     if (urineN < 0.0f) {
-      const float cut = std::min(-urineN, o.Nu_dung[elN]);
-      o.Nu_dung[elN] -= cut;
+      const float cut = std::min(-urineN, microbialN);
+      microbialN -= cut;
       urineN += cut;
     }
     if (urineN < 0.0f) {
@@ -951,6 +928,7 @@ void TEvanimal::CalcDynamics() {
       urineN += kProteinN * dP;
     }
   }
+  o.Nu_dung[elN] = kDungN * IN + microbialN;
   o.Nu_urine[elN] = std::max(urineN, 0.0f);
   o.Nu_milk[elC] = v.Milk * p.fNu_milk[elC];
   o.Nu_milk[elN] = v.Milk * p.fNu_milk[elN];
@@ -1129,17 +1107,37 @@ void TEvanimal::Init() {
   SetPreg(false);
   SetLact(false);
   FSD = 1.0f;
-  const TAnimalParams& p = FParams;
-  TAnimalVars& v = FVars;
 
+  BuildReferenceIntake(DaysToMaturity());
+
+  const TAnimalParams& p = FParams;
+  FMEintakeMature_req = FVars.ME_intake_opt_req;
+  FMEintakePregMx_req = p.preg_E_fac * p.k_foetus * p.Wb;
+  FMEintakeStrategy = 0;
+  FAge = 0;
+  FIncludeGrowth = includeGrowth;
+  if (FCoreAnimalType == 3) FParams.Implement_milk_mx = false;
+  FVars.Balance = TElArrayS{};
+}
+
+// Days a newborn fed for optimal growth takes to reach 99.5 % of its mature protein (at most
+// 5001).
+int TEvanimal::DaysToMaturity() {
   DoBirth();
   CalcRequirements();
   int days = 0;
-  while (v.W_P < 0.995f * p.W_Pmx && days < 5001) {
+  while (FVars.W_P < 0.995f * FParams.W_Pmx && days < 5001) {
     GrowSimple();
     ++days;
   }
+  return days;
+}
 
+// Grows a newborn again for the given days and keeps, at every whole percent of the way from
+// birth to mature protein, its protein, weight and the reference pasture that meets its needs.
+void TEvanimal::BuildReferenceIntake(int days) {
+  const TAnimalParams& p = FParams;
+  TAnimalVars& v = FVars;
   DoBirth();
   CalcRequirements();
   const float fP = p.fP_crit, fS = p.fS_pas_ref, fF = 1.0f - p.fP_crit - p.fS_pas_ref;
@@ -1178,14 +1176,6 @@ void TEvanimal::Init() {
     t.arr_I_pas_ref[k] = t.arr_I_pas_ref[j];
   }
   t.Imx_pas_ref = 1.1f * t.arr_I_pas_ref[100];
-
-  FMEintakeMature_req = v.ME_intake_opt_req;
-  FMEintakePregMx_req = p.preg_E_fac * p.k_foetus * p.Wb;
-  FMEintakeStrategy = 0;
-  FAge = 0;
-  FIncludeGrowth = includeGrowth;
-  if (FCoreAnimalType == 3) FParams.Implement_milk_mx = false;
-  v.Balance = TElArrayS{};
 }
 
 TNuAnimalInputs TEvanimal::NuAnimalInputs(float share, float NuRemoved) const {

@@ -36,6 +36,11 @@ struct TAnimalSupp {
   bool operator==(const TAnimalSupp&) const = default;
 };
 
+// The composition a supplement is given by (fibre, protein, total digestibility) completed: the
+// soluble part is what fibre and protein leave, and the fibre digestibility is what makes the
+// parts' digestibilities (protein and soluble 85 %) add up to the total.
+TAnimalSupp DeriveSupp(TAnimalSupp supp);
+
 // A feeding plan: supplement amounts per animal per day (kg C) and the order of the feeding
 // steps (1 pasture, 2 minimum concentrate, 3 concentrate to its maximum, 4 minimum mixed ration,
 // 5 mixed ration to its maximum, 6 forage to its maximum).
@@ -72,7 +77,7 @@ struct TAnimalI_Wref {
 // Pasture on offer today, per component and species slot; the species' preferences and the
 // composition of each component.
 struct TAnimalPastureInputs {
-  int NoSp = 0;
+  int NoSp = 0;  // species slots 1..NoSp are offered, pastures and crops alike (at most 8)
   TElArraySps Wpasture_live_leaf{}, Wpasture_live_sheath{};
   TElArraySps Wpasture_dead_leaf{}, Wpasture_dead_sheath{};
   TAnSpArrayS pref_sp{}, pref_sp_live{}, pref_sp_leaf{};
@@ -192,7 +197,7 @@ struct TAnimalOutputs {
 
 class TEvanimal final : public TEvclass {
  public:
-  // AnimalType: 0 "System", 1 "*Sheep", 2 "*Cattle", 3 "*Dairy".
+  // AnimalType: 0 "System", 1 "*Sheep", 2 "*Cattle", 3 "*Dairy"; any other number is "System".
   explicit TEvanimal(int AnimalType = 0);
 
   void Assign(const TEvclass* source) override;
@@ -326,8 +331,11 @@ class TEvanimal final : public TEvclass {
 
  private:
   void SetPreset();
-  // ME per kg C and methane coefficient of a supplement, with its derived parts.
-  float DeriveSupp(TAnimalSupp& supp, float& ECH4_coeff) const;
+  // The reference intake table of Init.
+  int DaysToMaturity();
+  void BuildReferenceIntake(int days);
+  // Completes a supplement's parts and returns its ME per kg C, with its methane coefficient.
+  float SuppFeedValue(TAnimalSupp& supp, float& ECH4_coeff) const;
   // The body's C and N, kg (protein and fat; water carries neither).
   TElArrayS BodyNu() const;
   void ChooseFeedPlan();

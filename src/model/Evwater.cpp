@@ -38,7 +38,9 @@ float NonNegative(float x) { return x > 0.0f ? x : 0.0f; }
 
 }  // namespace
 
-TEvwater::TEvwater(int Index) : FWaterType(Index) {
+TEvwater::TEvwater(int Index) {
+  // A type that has no built-in defaults is "System".
+  FWaterType = Index >= 0 && Index < static_cast<int>(kWaterTypeDefaults.size()) ? Index : 0;
   SetDefs();
   Lmx_Wr = LayerContaining(1.0f);
 }
@@ -46,38 +48,14 @@ TEvwater::TEvwater(int Index) : FWaterType(Index) {
 void TEvwater::Assign(const TEvclass* source) {
   TEvclass::Assign(source);
   const auto* s = dynamic_cast<const TEvwater*>(source);
-  if (!s) return;
-  FWaterType = s->FWaterType;
-  FNames = s->FNames;
-  FVars = s->FVars;
-  FVars_IC = s->FVars_IC;
-  FParams = s->FParams;
-  FPlantInfo = s->FPlantInfo;
-  FEnv = s->FEnv;
-  FUsePMeqn = s->FUsePMeqn;
-  FWaterNuVars = s->FWaterNuVars;
-  Lmx_Wr = s->Lmx_Wr;
-  FIrrigSubDay = s->FIrrigSubDay;
-  p_mx = s->p_mx;
-  LocalDefsSet = s->LocalDefsSet;
-  Fdt_steps_wetday = s->Fdt_steps_wetday;
-  Fdt_steps = s->Fdt_steps;
-  sigma = s->sigma;
-  EvapDepthL = s->EvapDepthL;
-  PotEvap_dt = s->PotEvap_dt;
-  inc_coeff = s->inc_coeff;
-  Nu_W_Soln_free = s->Nu_W_Soln_free;
-  Nu_W_Soln_inert = s->Nu_W_Soln_inert;
-  Nu_W_adsorbed = s->Nu_W_adsorbed;
-  FStores = s->FStores;
-  FDay = s->FDay;
+  if (!s || s == this) return;
+  static_cast<TWaterData&>(*this) = static_cast<const TWaterData&>(*s);
 }
 
 void TEvwater::SetDefs() {
   LocalDefsSet = false;
   TEvclass::SetDefs();
-  const bool known = FWaterType >= 0 && FWaterType < static_cast<int>(kWaterTypeDefaults.size());
-  const TWaterTypeDefaults& d = kWaterTypeDefaults[known ? FWaterType : 0];
+  const TWaterTypeDefaults& d = kWaterTypeDefaults[FWaterType];
   FParams = TWaterParams{};
   for (int h = 1; h <= kMaxHorizons; ++h) {
     const bool top = h == 1;
@@ -159,8 +137,6 @@ void TEvwater::SetToday(TDateTime value) {
   FDay.StartStore = StoredWater();
   FVars.Balance = FVars.TotalWater;
 }
-
-int TEvwater::LayerContaining(float z) const { return std::clamp(LayerB(z), 1, std::max(NoLayers(), 1)); }
 
 // ---- Initial state -------------------------------------------------------------------------
 

@@ -83,8 +83,56 @@ struct TWaterNuVars {
   TCSPatchArrayS Nu_runoff{};  // lost in runoff today
 };
 
-class TEvwater final : public TEvclass {
+using TLayerArrayD = std::array<double, kMaxLayers + 1>;  // layers 1..32
+
+// The conserved water stores of a soil profile. Layer contents and the surface, canopy and litter stores are
+// kept in double so that a day's books close to far below a millimetre; Vars holds their
+// single-precision copy for every reader.
+struct TWaterStores {
+  TLayerArrayD th{};
+  double m_surface = 0.0, m_LAI = 0.0, m_litter = 0.0;
+};
+// The day's flows, summed in double from the very amounts moved between the stores.
+struct TWaterDayFlows {
+  double StartStore = 0.0, Rain = 0.0, Irrig = 0.0, Transp = 0.0, Evap_canopy = 0.0, Evap_soil = 0.0,
+         Runoff = 0.0, Drainage = 0.0;
+};
+
+// Everything the soil water holds: identity, parameters, environment, state, the derived
+// layer values and the day's working amounts. Assign copies it whole, so a field added here is
+// copied with the rest.
+struct TWaterData {
+  int FWaterType = 0;
+  std::vector<std::string> FNames;
+  TWaterVars FVars;
+  TWaterVars_IC FVars_IC;
+  TWaterParams FParams;
+  TWaterPlantInfo FPlantInfo;
+  TWater_Env FEnv;
+  bool FUsePMeqn = true;
+  TWaterNuVars FWaterNuVars;
+
+  int Lmx_Wr = 1;
+  std::array<float, 25> FIrrigSubDay{};
+  int p_mx = 1;
+  bool LocalDefsSet = false;
+  int Fdt_steps_wetday = 24;
+  int Fdt_steps = 24;
+  TLayerArrayS sigma{};
+  TLayerArrayS EvapDepthL{};  // fn_EvapDepth at each layer's mid-depth
+  float PotEvap_dt = 0.0f;
+  float inc_coeff = 0.0f;
+  TCSPatchLayerArrayS Nu_W_Soln_free{};
+  TCSPatchLayerArrayS Nu_W_Soln_inert{};
+  TCSPatchLayerArrayS Nu_W_adsorbed{};
+
+  TWaterStores FStores;
+  TWaterDayFlows FDay;
+};
+
+class TEvwater final : public TEvclass, private TWaterData {
  public:
+  // Index: a built-in soil, 0..6 (any other number is "System").
   explicit TEvwater(int Index = 0);
 
   void Assign(const TEvclass* source) override;
@@ -137,24 +185,9 @@ class TEvwater final : public TEvclass {
   const std::array<float, 25>& IrrigSubDay() const { return FIrrigSubDay; }
 
  private:
-  using TLayerArrayD = std::array<double, kMaxLayers + 1>;
   using THourArrayD = std::array<double, 25>;
 
-  // The conserved water stores. Layer contents and the surface, canopy and litter stores are
-  // kept in double so that a day's books close to far below a millimetre; Vars holds their
-  // single-precision copy for every reader.
-  struct TWaterStores {
-    TLayerArrayD th{};
-    double m_surface = 0.0, m_LAI = 0.0, m_litter = 0.0;
-  };
-  // The day's flows, summed in double from the very amounts moved between the stores.
-  struct TWaterDayFlows {
-    double StartStore = 0.0, Rain = 0.0, Irrig = 0.0, Transp = 0.0, Evap_canopy = 0.0, Evap_soil = 0.0,
-           Runoff = 0.0, Drainage = 0.0;
-  };
-
   int NoLayers() const { return FSoilParams.NoSoilLayers; }
-  int LayerContaining(float z) const;
   double StoredWater() const;
   void PublishStores();
   static int StepsRoundedUp(float steps);
@@ -169,33 +202,6 @@ class TEvwater final : public TEvclass {
   void RunOff(int n);
   void RunOffSolutes(double S0);
   bool SolutesMoved() const;
-
-  int FWaterType = 0;
-  std::vector<std::string> FNames;
-  TWaterVars FVars;
-  TWaterVars_IC FVars_IC;
-  TWaterParams FParams;
-  TWaterPlantInfo FPlantInfo;
-  TWater_Env FEnv;
-  bool FUsePMeqn = true;
-  TWaterNuVars FWaterNuVars;
-
-  int Lmx_Wr = 1;
-  std::array<float, 25> FIrrigSubDay{};
-  int p_mx = 1;
-  bool LocalDefsSet = false;
-  int Fdt_steps_wetday = 24;
-  int Fdt_steps = 24;
-  TLayerArrayS sigma{};
-  TLayerArrayS EvapDepthL{};  // fn_EvapDepth at each layer's mid-depth
-  float PotEvap_dt = 0.0f;
-  float inc_coeff = 0.0f;
-  TCSPatchLayerArrayS Nu_W_Soln_free{};
-  TCSPatchLayerArrayS Nu_W_Soln_inert{};
-  TCSPatchLayerArrayS Nu_W_adsorbed{};
-
-  TWaterStores FStores;
-  TWaterDayFlows FDay;
 };
 
 }  // namespace veldra

@@ -21,6 +21,13 @@ void TFertilizer::SetDefs() {
 
 void TFertilizer::Init() { TEvclass::Init(); }
 
+void TFertilizer::SetParams(const TFertParams& value) {
+  FParams = value;
+  TFertParams_date& d = FParams.FertParams_date;
+  d.FertDateCount = std::clamp(d.FertDateCount, 0, static_cast<int>(d.FertDate.size()));
+  d.FertDateAmount.resize(d.FertDate.size(), FParams.Amount);
+}
+
 void TFertilizer::SetToday(TDateTime value) {
   TEvclass::SetToday(value);
   FApp.fill(0.0f);
@@ -42,18 +49,13 @@ bool TFertilizer::Apply() {
     case 2: triggered = FEnv.LeafNuFrac[elN] < p.LeafNuFracCrit[elN]; break;
     case 3: triggered = FEnv.RotationReleaseGraze; break;
     case 4: triggered = FEnv.RotationReleaseCut; break;
-    case 5: {
-      const TDecodedDate dd = DecodeDate(FToday);
-      triggered = dd.day == p.App_dy && dd.month == p.App_mn;
-      break;
-    }
+    case 5: triggered = IsCalendarDay(p.App_dy, p.App_mn, FToday); break;
     case 6: {
       const TFertParams_date& dates = p.FertParams_date;
-      const int n = std::min<int>(dates.FertDateCount, static_cast<int>(dates.FertDate.size()));
-      for (int k = 0; k < n && !triggered; ++k) {
+      for (int k = 0; k < dates.FertDateCount && !triggered; ++k) {
         if (std::floor(dates.FertDate[k]) == std::floor(FToday)) {
           triggered = true;
-          if (k < static_cast<int>(dates.FertDateAmount.size())) amount = dates.FertDateAmount[k];
+          amount = dates.FertDateAmount[k];
         }
       }
       break;

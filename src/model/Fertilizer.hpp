@@ -54,7 +54,9 @@ class TFertilizer final : public TEvclass {
   bool Apply();
 
   const TFertParams& Params() const { return FParams; }
-  void SetParams(const TFertParams& value) { FParams = value; }
+  // Stores the strategy; the count of listed dates is kept within the list, and a listed date
+  // without its own amounts takes the strategy's amounts.
+  void SetParams(const TFertParams& value);
   const TFertEnv& Env() const { return FEnv; }
   void SetEnv(const TFertEnv& value) { FEnv = value; }
   const TCSArrayS& App() const { return FApp; }

@@ -29,6 +29,13 @@ void TIrrigation::Init() {
   FRainDeficit = 0.0f;
 }
 
+void TIrrigation::SetParams(const TIrrigParams& value) {
+  FParams = value;
+  TIrrigParams_date& d = FParams.IrrigParams_date;
+  d.IrrigDateCount = std::clamp(d.IrrigDateCount, 0, static_cast<int>(d.IrrigDate.size()));
+  d.IrrigDateAmount.resize(d.IrrigDate.size(), static_cast<float>(FParams.Amount));
+}
+
 void TIrrigation::SetToday(TDateTime value) {
   TEvclass::SetToday(value);
   FApp = 0.0f;
@@ -51,11 +58,10 @@ bool TIrrigation::Apply() {
     case 4: triggered = FEnv.DaysSinceApp >= p.IrrigInterval; break;
     case 5: {
       const TIrrigParams_date& dates = p.IrrigParams_date;
-      const int n = std::min<int>(dates.IrrigDateCount, static_cast<int>(dates.IrrigDate.size()));
-      for (int k = 0; k < n && !triggered; ++k) {
+      for (int k = 0; k < dates.IrrigDateCount && !triggered; ++k) {
         if (std::floor(dates.IrrigDate[k]) == std::floor(FToday)) {
           triggered = true;
-          if (k < static_cast<int>(dates.IrrigDateAmount.size())) amount = dates.IrrigDateAmount[k];
+          amount = dates.IrrigDateAmount[k];
         }
       }
       break;

@@ -52,7 +52,9 @@ class TIrrigation final : public TEvclass {
   bool Apply();
 
   const TIrrigParams& Params() const { return FParams; }
-  void SetParams(const TIrrigParams& value) { FParams = value; }
+  // Stores the strategy; the count of listed dates is kept within the list, and a listed date
+  // without its own amount takes the strategy's amount.
+  void SetParams(const TIrrigParams& value);
   const TIrrigEnv& Env() const { return FEnv; }
   void SetEnv(const TIrrigEnv& value) { FEnv = value; }
   float App() const { return FApp; }

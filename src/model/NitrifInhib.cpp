@@ -20,7 +20,6 @@ void TNitrifInhib::SetDefs() {
 // A run starts with no inhibitor in the soil.
 void TNitrifInhib::Init() {
   TEvclass::Init();
-  Fsf = 1.0f;
   FNI_days = 0;
   FNI_active = false;
   FLastDay = -1.0;
@@ -31,10 +30,7 @@ void TNitrifInhib::SetToday(TDateTime value) {
   const double day = std::floor(value);
   if (day == FLastDay) return;
   FLastDay = day;
-  if (!FNI_active) {
-    const TDecodedDate dd = DecodeDate(value);
-    FNI_active = dd.day == FParams.App_dy && dd.month == FParams.App_mn;
-  }
+  if (!FNI_active) FNI_active = IsCalendarDay(FParams.App_dy, FParams.App_mn, value);
   if (FNI_active) {
     ++FNI_days;
     FNI_active = FNI_days <= FParams.NI_duration;
@@ -43,7 +39,6 @@ void TNitrifInhib::SetToday(TDateTime value) {
 }
 
 float TNitrifInhib::GetNI_inhib() {
-  Fsf = 1.0f;
   if (!FParams.Implement || !FNI_active) return 1.0f;
   if (FNI_days >= FParams.NI_duration) {
     FNI_active = false;

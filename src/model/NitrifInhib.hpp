@@ -32,13 +32,11 @@ class TNitrifInhib final : public TEvclass {
 
   const TNitrInhibParams& Params() const { return FParams; }
   void SetParams(const TNitrInhibParams& value) { FParams = value; }
-  float sf() const { return Fsf; }
   int NI_days() const { return FNI_days; }
   bool NI_active() const { return FNI_active; }
 
  private:
   TNitrInhibParams FParams;
-  float Fsf = 1.0f;
   int FNI_days = 0;
   bool FNI_active = false;
   double FLastDay = -1.0;  // whole day last advanced, -1 before the first day of a run

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSettings>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +50,174 @@ TEST_F(Cli, SummarisesASiloFile) {
   EXPECT_EQ(Field(o.out, "95th percentile"), "848");
   EXPECT_EQ(Field(o.out, "maximum"), "1043");
   EXPECT_EQ(o.out.find("were not read"), std::string::npos);
+}
+
+// The lines of a summary that do not name the files read or written.
+std::string WithoutFileNames(const std::string& out) {
+  std::istringstream in(out);
+  std::string kept, line;
+  while (std::getline(in, line))
+    if (line.rfind("Climate file:", 0) != 0 && line.rfind("Worksheet:", 0) != 0 &&
+        line.rfind("Daily series:", 0) != 0)
+      kept += line + "\n";
+  return kept;
+}
+
+// One column of a daily CSV file, by its header.
+std::vector<std::string> CsvColumn(const std::string& csv, const std::string& name) {
+  std::istringstream in(csv);
+  std::string line;
+  std::getline(in, line);
+  std::vector<std::string> header;
+  std::istringstream h(line);
+  for (std::string cell; std::getline(h, cell, ',');) header.push_back(cell);
+  const auto at = static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  std::vector<std::string> column;
+  while (std::getline(in, line)) {
+    std::istringstream row(line);
+    std::string cell;
+    for (std::size_t i = 0; i <= at && std::getline(row, cell, ','); ++i) {
+    }
+    column.push_back(cell);
+  }
+  return column;
+}
+
+TEST_F(Cli, SummarisesTheDalbyWorkbookAsItsSiloTwin) {
+  const Output silo = Run("climate " + Quote(kDalby) + " --daily " + Quote(Path("silo.csv")));
+  const Output excel = Run("climate " + Quote(kDalbyWorkbook) + " --lat -27.18 --elevation 344 --daily " +
+                           Quote(Path("excel.csv")));
+  ASSERT_EQ(silo.code, 0) << silo.err;
+  ASSERT_EQ(excel.code, 0) << excel.err;
+  EXPECT_EQ(excel.err, "");
+  EXPECT_EQ(Field(excel.out, "Worksheet:"), "Site");
+  EXPECT_EQ(WithoutFileNames(excel.out), WithoutFileNames(silo.out));
+  EXPECT_EQ(Slurp(Path("excel.csv")), Slurp(Path("silo.csv")));
+}
+
+TEST_F(Cli, ExcelColumnsUnitsAndWindFollowTheOptions) {
+  const Output plain = Run("climate " + Quote(kDalbyWorkbook) + " --daily " + Quote(Path("plain.csv")));
+  const Output mapped =
+      Run("climate " + Quote(kDalbyWorkbook) +
+          " --columns RAIN=c,tmin=B --kpa --wind-from-sheet --co2 500 --daily " + Quote(Path("mapped.csv")));
+  ASSERT_EQ(plain.code, 0) << plain.err;
+  ASSERT_EQ(mapped.code, 0) << mapped.err;
+  const std::string a = Slurp(Path("plain.csv")), b = Slurp(Path("mapped.csv"));
+  EXPECT_EQ(CsvColumn(b, "Rain"), CsvColumn(a, "Tmn"));
+  EXPECT_EQ(CsvColumn(b, "Tmn"), CsvColumn(a, "Rain"));
+  const auto vpA = CsvColumn(a, "VP"), vpB = CsvColumn(b, "VP");
+  ASSERT_EQ(vpA.size(), 6210u);
+  ASSERT_EQ(vpB.size(), 6210u);
+  EXPECT_EQ(vpA.front(), "2030");             // 20.3 hPa
+  EXPECT_EQ(vpB.front(), "20300");            // 20.3 kPa
+  EXPECT_EQ(CsvColumn(b, "WS").back(), "2");  // the sheet's column, which holds 2.0
+  EXPECT_EQ(CsvColumn(b, "CO2").back(), "500");
+}
+
+TEST_F(Cli, ExcelClimateWithoutColumnsTakesTheMappingSavedInTheOptions) {
+  const Output defaults = Run("climate " + Quote(kDalbyWorkbook) + " --daily " + Quote(Path("defaults.csv")));
+  ASSERT_EQ(defaults.code, 0) << defaults.err;
+  {
+    // The user's saved default, as the desktop program stores it: rain and minimum temperature
+    // swapped, vapour pressure in kPa.
+    QSettings store(QString::fromStdString((FDir / "config" / "Orrin" / "mv5.conf").string()),
+                    QSettings::IniFormat);
+    store.beginGroup("Climate file");
+    store.setValue("Column: rain", 3);
+    store.setValue("Column: Tmn", 2);
+    store.setValue("VP kPa", true);
+    store.endGroup();
+  }
+  const Output saved = Run("climate " + Quote(kDalbyWorkbook) + " --daily " + Quote(Path("saved.csv")));
+  ASSERT_EQ(saved.code, 0) << saved.err;
+  const std::string a = Slurp(Path("defaults.csv")), b = Slurp(Path("saved.csv"));
+  EXPECT_EQ(CsvColumn(b, "Rain"), CsvColumn(a, "Tmn"));
+  EXPECT_EQ(CsvColumn(b, "VP").front(), "20300");  // 20.3 kPa
+}
+
+TEST_F(Cli, ExcelClimateProblemsGiveTheirMessages) {
+  const std::string wb = Quote(kDalbyWorkbook);
+  const std::string junk = Path("junk.xlsx");
+  std::ofstream(junk) << "Date,Rain\n";
+  struct Case {
+    std::string args;
+    std::vector<std::string> says;
+  };
+  const std::vector<Case> cases = {
+      {"climate " + wb + " --sheet Weather",
+       {"Can't find Worksheet:  Weather\n", std::string(msg::kCantFindWorksheetHint),
+        "worksheets are: Site"}},
+      {"climate " + wb + " --columns date=B",
+       {std::string(msg::kExcelClimateProblem), std::string(msg::kExcelClimateTenYears),
+        std::string(msg::kExcelClimateBefore1901)}},
+      {"climate " + wb + " --columns vp=A",
+       {std::string(msg::kExcelClimateProblem), "A2: the cell does not hold a number"}},
+      {"climate " + Quote(junk), {"Unable to open: " + junk, std::string(msg::kWorkbookNotAWorkbook)}},
+      {"climate " + Quote(kDalby) + " --sheet Site", {std::string(msg::kCliExcelOnlyOption) + "--sheet"}},
+      {"climate " + wb + " --columns rain", {std::string(msg::kCliColumnsNotKeyEqualsColumn)}},
+      {"climate " + wb + " --columns rain=B,rain=C", {std::string(msg::kCliColumnsRepeated)}},
+      {"climate " + wb + " --wind-from-sheet --wind 3", {"excludes"}},
+      {"climate " + wb + " --kpa --hpa", {"excludes"}},
+  };
+  for (const Case& c : cases) {
+    const Output o = Run(c.args);
+    EXPECT_EQ(o.code, 2) << c.args;
+    EXPECT_EQ(o.out, "") << c.args;
+    for (const std::string& text : c.says)
+      EXPECT_NE(o.err.find(text), std::string::npos) << c.args << "\n" << o.err;
+  }
+}
+
+TEST_F(Cli, ConvertsAMetFileToOneItReadsAndSaysWhatItAssumed) {
+  const std::string met = Path("site.met"), out = Path("site.txt");
+  std::ofstream(met) << "[weather.met.weather]\nlatitude = -35.5 (DECIMAL DEGREES)\n"
+                        "year day radn maxt mint rain\n() () (MJ/m^2) (oC) (oC) (mm)\n"
+                        "2001 60 15 20 10 0\n2001 61 16 21 11 2.25\n2001 62 17 22 12 0\n";
+  const Output o = Run("climate convert " + Quote(met) + " --out " + Quote(out));
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_NE(o.out.find(msg::kConvertVPFromTmin), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find(msg::kConvertElevationAssumed), std::string::npos) << o.out;
+  EXPECT_EQ(Field(o.out, "Climate file:"), out);
+  EXPECT_EQ(Field(o.out, "Dates:"), "2001-03-01 to 2001-03-03 (3 days)");
+  const Output again = Run("climate " + Quote(out) + " --daily " + Quote(Path("d.csv")));
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(Field(again.out, "Site:"), "latitude -35.5, elevation 0 m");
+  EXPECT_EQ(CsvColumn(Slurp(Path("d.csv")), "Rain"), (std::vector<std::string>{"0", "2.25", "0"}));
+}
+
+TEST_F(Cli, AConversionThatFailsWritesNothing) {
+  const std::string csv = Path("w.csv"), out = Path("out.txt");
+  std::ofstream(csv) << "date,rain,tmin,tmax,radn\n2001-03-01,0,1,2,3\n2001-03-02,0,1,2,3\n";
+  const std::string bad = Path("bad.csv");
+  std::ofstream(bad) << "date,rain,tmin,tmax,radn\n2001-03-01,0,1,2,3\n2001-03-05,0,1,2,3\n";
+  const std::string old = Path("old.csv");
+  std::ofstream(old) << "date,rain,tmin,tmax,radn\n1880-03-01,0,1,2,3\n1880-03-02,0,1,2,3\n";
+  const std::string noExtension = Path("weather");
+  std::ofstream(noExtension) << "date,rain,tmin,tmax,radn\n";
+  const std::string to = " --out " + Quote(out);
+  struct Case {
+    std::string args, says;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"climate convert " + Quote(csv) + to, std::string(msg::kConvertNoLatitude)},
+           {"climate convert " + Quote(csv) + to + " --lat 10", std::string(msg::kConvertNorthern)},
+           {"climate convert " + Quote(bad) + to + " --lat -30",
+            "line 3: " + std::string(msg::kWeatherTextDateSequence)},
+           {"climate convert " + Quote(old) + to + " --lat -30", std::string(msg::kConvertUnreadable)},
+           {"climate convert " + Quote(noExtension) + to + " --lat -30", "--format"},
+           {"climate convert " + Quote(Path("missing.met")) + to, std::string(msg::kUnableToLocateFile)},
+           {"climate convert " + Quote(csv) + " --lat -30 --out /nonexistent-veldra-folder/x.txt",
+            std::string(msg::kConvertNotWritten)},
+       }) {
+    const Output o = Run(c.args);
+    EXPECT_EQ(o.code, 2) << c.args;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.args << "\n" << o.err;
+    EXPECT_FALSE(fs::exists(out)) << c.args;
+  }
+  EXPECT_EQ(Run("climate convert " + Quote(noExtension) + to + " --lat -30 --format csv").code,
+            2);  // no data
+  ASSERT_EQ(Run("climate convert " + Quote(csv) + to + " --lat -30 --elevation 120").code, 0);
+  EXPECT_TRUE(fs::exists(out));
 }
 
 TEST_F(Cli, WritesTheDailySeriesWithTheSiteOptions) {

@@ -18,6 +18,7 @@ namespace veldra::testkit {
 namespace fs = std::filesystem;
 
 inline const std::string kDalby = std::string(VELDRA_DATA_DIR) + "/climate/dalby_1984-2000_silo.txt";
+inline const std::string kDalbyWorkbook = std::string(VELDRA_DATA_DIR) + "/climate/dalby_1984-2000.xlsx";
 
 struct Output {
   int code = -1;
@@ -44,6 +45,9 @@ class Cli : public ::testing::Test {
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(FDir);
     fs::create_directories(FDir);
+    // The program's settings store and library live in this test's folder, never the user's.
+    setenv("XDG_DATA_HOME", (FDir / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (FDir / "config").c_str(), 1);
   }
   void TearDown() override { fs::remove_all(FDir); }
 
@@ -67,13 +71,11 @@ class Cli : public ::testing::Test {
   fs::path FDir;
 };
 
-// The program's library and settings in this test's folder.
+// With the program's library folder made.
 class CliWithLibrary : public Cli {
  protected:
   void SetUp() override {
     Cli::SetUp();
-    setenv("XDG_DATA_HOME", (FDir / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (FDir / "config").c_str(), 1);
     fs::create_directories(Library());
   }
   fs::path Library() const { return FDir / "data" / "Orrin" / "Veldra"; }

@@ -170,6 +170,60 @@ TEST(EvGraphCore, AxesFollowTheDataSigns) {
   EXPECT_EQ(g->YNumbersWidth, Metrics(g->NumberFont()).horizontalAdvance("-10"));
 }
 
+// Dark grey pixels (text and axes, not the curves' colours) in a band of rows.
+int DarkGreyPixels(const QImage& image, int left, int right, int top, int bottom) {
+  int n = 0;
+  for (int py = top; py < bottom; ++py)
+    for (int px = left; px < right; ++px) {
+      const QColor c = image.pixelColor(px, py);
+      n += c.red() == c.green() && c.green() == c.blue() && c.red() < 128 ? 1 : 0;
+    }
+  return n;
+}
+
+TEST(EvGraphCore, AnXAxisInTheMiddleLabelsItsTicksBelowTheGraph) {
+  auto g = Graph(1, 4);
+  g->SetShowKey(false);
+  g->SetYZeroOrigin(true);
+  for (int p = 0; p <= 4; ++p) {
+    g->x[1][p] = static_cast<float>(p);
+    g->y[1][p] = p == 0 ? 3.0f : -5.0f;
+  }
+  const QImage image = g->DrawImage();
+  ASSERT_EQ(g->XAxisPosn, TXAxisPosn::XAxisMiddle);
+  const QFontMetrics num = Metrics(g->NumberFont());
+  EXPECT_EQ(g->GraphRect.Bottom, 300 - (3 * num.height()) / 2 - 10 - num.height());
+  // Below the zero line and its ticks nothing is written over the curve; the numbers stand
+  // in their row under the graph.
+  const int zero = g->YPixel(0.0);
+  EXPECT_EQ(
+      DarkGreyPixels(image, g->GraphRect.Left + 2, g->GraphRect.Right, zero + 8, zero + 8 + num.height()), 0);
+  EXPECT_GT(DarkGreyPixels(image, g->GraphRect.Left, g->GraphRect.Right, g->GraphRect.Bottom + 1, 300 - 10),
+            20);
+}
+
+TEST(EvGraphCore, EveryOtherTickLabelsZeroAndTheWholeSteps) {
+  auto g = Graph(1, 1);
+  g->SetShowKey(false);
+  g->x[1][0] = 0.0f;
+  g->x[1][1] = 1.0f;
+  g->y[1][0] = -1.3f;
+  g->y[1][1] = 2.6f;
+  const QImage image = g->DrawImage();
+  ASSERT_EQ(g->yMn, -1.5);
+  ASSERT_EQ(g->yIncr, 0.5);
+  ASSERT_FALSE(g->ShowAllNumbers_y);
+  const QFontMetrics num = Metrics(g->NumberFont());
+  const int numbersLeft = g->Margin() + g->yLegendWd,
+            numbersRight = g->GraphRect.Left - num.horizontalAdvance('5');
+  const auto labelled = [&](double v) {
+    const int py = g->YPixel(v);
+    return DarkGreyPixels(image, numbersLeft, numbersRight, py - num.ascent() / 2, py + num.ascent() / 2) > 0;
+  };
+  for (double v : {-1.0, 0.0, 1.0, 2.0, 3.0}) EXPECT_TRUE(labelled(v)) << v;
+  for (double v : {-1.5, -0.5, 0.5, 1.5, 2.5}) EXPECT_FALSE(labelled(v)) << v;
+}
+
 TEST(EvGraphCore, MonthGraphsSpanTheirPointsOneMonthATick) {
   auto g = Graph(1, 11);
   g->SetMonthGraph(true);
@@ -199,7 +253,8 @@ TEST(EvGraphCore, LimitPointsScalesOnlyThePointsDrawn) {
 
 TEST(EvGraphCore, DataTextHoldsAHeaderAndOneLinePerPoint) {
   auto g = Graph(2, 2);
-  const float xs[3] = {0.0f, 1.5f, 36526.0f}, y1[3] = {0.1f, -2.0f, 1e-5f}, y2[3] = {3.0f, 4.25f, 1234567.0f};
+  const float nan = std::numeric_limits<float>::quiet_NaN();  // a point without a value
+  const float xs[3] = {0.0f, 1.5f, 36526.0f}, y1[3] = {0.1f, -2.0f, 1e-5f}, y2[3] = {3.0f, nan, 1234567.0f};
   for (int p = 0; p <= 2; ++p) {
     g->x[1][p] = g->x[2][p] = xs[p];
     g->y[1][p] = y1[p];
@@ -209,7 +264,7 @@ TEST(EvGraphCore, DataTextHoldsAHeaderAndOneLinePerPoint) {
   EXPECT_EQ(text,
             "x1\ty1\tx2\ty2"
             "\r\n0\t0.1\t0\t3"
-            "\r\n1.5\t-2\t1.5\t4.25"
+            "\r\n1.5\t-2\t1.5\t"
             "\r\n36526\t1e-05\t36526\t1234567");
   const QStringList lines = text.split("\r\n");
   ASSERT_EQ(lines.size(), 4);
@@ -301,7 +356,15 @@ TEST(EvGraphCore, BarsRiseFromTheOriginInTheirCurveColour) {
   EXPECT_EQ(image.pixelColor(g->XPixel(2003.0), (base + g->YPixel(7.0)) / 2), QColor(0, 128, 0));
   EXPECT_EQ(image.pixelColor(g->XPixel(2003.0), g->YPixel(7.0) - 3), QColor(Qt::white));
   EXPECT_EQ(image.pixelColor(g->XPixel(2005.0), base - 3), QColor(Qt::white));  // a zero bar is not drawn
-  EXPECT_LE(g->BarTh, 30.0);
+  // The axis keeps a year free at each end: the end bars stand whole inside it, and bars are
+  // spaced by the data's span, a gap between neighbours.
+  EXPECT_EQ(g->xMn, 2000.0);
+  EXPECT_EQ(g->xMx, 2012.0);
+  EXPECT_DOUBLE_EQ(g->BarTh, (g->XPixel(2010.0) - g->XPixel(2001.0)) / 9.0 - 3.0);
+  const int w = std::min(10, static_cast<int>(g->BarTh));
+  EXPECT_GT(g->XPixel(2001.0) - w / 2, g->GraphRect.Left);
+  EXPECT_LT(g->XPixel(2010.0) + w / 2, g->GraphRect.Right);
+  EXPECT_EQ(image.pixelColor((g->XPixel(2002.0) + g->XPixel(2003.0)) / 2, base - 3), QColor(Qt::white));
 }
 
 TEST(EvGraphCore, BarsOnADateAxisShareTheDataSpan) {

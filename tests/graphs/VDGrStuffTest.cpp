@@ -5,9 +5,9 @@
 #include <set>
 #include <vector>
 
-#include "graphs/StoredQuantities.hpp"
 #include "graphs/VDGrStuff.hpp"
 #include "model/EvSim.hpp"
+#include "results/StoredQuantities.hpp"
 
 namespace veldra {
 namespace {
@@ -66,19 +66,18 @@ struct TellingRow {
 };
 
 TEST(TGrStuff, DefinesTheTellingGraphsAsDescribed) {
-  using namespace stored;
   const TellingRow rows[] = {
-      {0, 0, TGraphType::Bar, {pdk::CutYield}, "( t dwt / ha ) / yr", 1.0f},
-      {1, 0, TGraphType::Bar, {pdk::NetPhotosynthesis}, "( t C / ha ) / yr", 0.001f},
-      {5, 1, TGraphType::Line, std::vector<int>(8, pdk::CutGrowthRate), "( kg dwt / ha ) / day", 1.0f},
+      {0, 0, TGraphType::Bar, {pqCutYield}, "( t dwt / ha ) / yr", 1.0f},
+      {1, 0, TGraphType::Bar, {pqNetPhotosynthesis}, "( t C / ha ) / yr", 0.001f},
+      {5, 1, TGraphType::Line, std::vector<int>(8, pqCutGrowthRate), "( kg dwt / ha ) / day", 1.0f},
       {12, 2, TGraphType::Line, {0, 1, 2, 3, 4, 5, 6, 7}, "Dry weight, t / ha", 1.0f},
-      {17, 3, TGraphType::Line, {pdk::CutGrowthRate}, "Growth rate, ( kg dwt / ha ) / d", 1.0f},
+      {17, 3, TGraphType::Line, {pqCutGrowthRate}, "Growth rate, ( kg dwt / ha ) / d", 1.0f},
       {22, 2, TGraphType::Line, {78, 79, 80, 81}, "N concentration, %", 1.0f},
-      {31, 4, TGraphType::Line, std::vector<int>(8, pdk::ShootDwt), "Dry weight, t / ha", 1.0f},
-      {118, 2, TGraphType::Line, {lay::WaterContent}, "Depth, m", 100.0f},
-      {202, 1, TGraphType::Line, std::vector<int>(8, pdk::N2O), "( g N / ha ) / month", 1000.0f},
+      {31, 4, TGraphType::Line, std::vector<int>(8, pqShootDW), "Dry weight, t / ha", 1.0f},
+      {118, 2, TGraphType::Line, {lqWater}, "Depth, m", 100.0f},
+      {202, 1, TGraphType::Line, std::vector<int>(8, pqN2O), "( g N / ha ) / month", 1000.0f},
       {218, 2, TGraphType::Line, {136, 137, 138, 139}, "% carbon", 1.0f},
-      {401, 0, TGraphType::Bar, {pdk::CO2e}, "( t CO2e / ha ) / yr", 0.001f},
+      {401, 0, TGraphType::Bar, {pqCO2e}, "( t CO2e / ha ) / yr", 0.001f},
       {607, 2, TGraphType::Line, {16, 17, 18, 19}, "kg", 1.0f},
       {702, 2, TGraphType::Line, {1, 2, 3}, "Temp, \u00B0C", 1.0f},
   };
@@ -146,8 +145,8 @@ TEST(TGrStuff, MilkGraphsReadLitresOrSolidsByTheOptions) {
   }
   EXPECT_EQ(litres[610].yLeg, "( L / animal ) / year");
   EXPECT_EQ(solids[610].yLeg, "( kg solids / animal ) / year");
-  EXPECT_EQ(litres[610].CrvID[1], stored::an::Milk);
-  EXPECT_EQ(litres[613].CrvID[1], stored::an::MilkPerIntake);
+  EXPECT_EQ(litres[610].CrvID[1], aqMilk);
+  EXPECT_EQ(litres[613].CrvID[1], aqMilkPerIntake);
 }
 
 TEST(TGrStuff, StatisticsGraphsDrawTheMeanFirstAndTitleEachCurve) {
@@ -164,7 +163,7 @@ TEST(TGrStuff, StatisticsGraphsDrawTheMeanFirstAndTitleEachCurve) {
     EXPECT_EQ(rain.CurveTitle[n], std::string("Monthly rain: ") + titles[n - 1]);
     EXPECT_EQ(rain.CurveLegend[n], legends[n - 1]);
     EXPECT_EQ(rain.LC[n], colours[n - 1]);
-    EXPECT_EQ(rain.CrvID[n], stored::clm::Rain);
+    EXPECT_EQ(rain.CrvID[n], cqRain);
     EXPECT_EQ(rain.ImplementCurve[n], n == 1);
     EXPECT_EQ(TGrStuff::StatisticOfCurve(n), statistics[n - 1]);
   }
@@ -188,9 +187,9 @@ TEST(TGrStuff, SpeciesGraphsFollowThePaddocksSpecies) {
 
   const TGrData& dw = c[19];
   ASSERT_EQ(dw.NoCrvs, 3);
-  EXPECT_EQ(dw.CrvID[1], stored::pdk::ShootDwt);
-  EXPECT_EQ(dw.CrvID[2], stored::pdk::SpeciesShootDwt);
-  EXPECT_EQ(dw.CrvID[3], stored::pdk::SpeciesShootDwt + 2);
+  EXPECT_EQ(dw.CrvID[1], pqShootDW);
+  EXPECT_EQ(dw.CrvID[2], pqShootDW_sp1);
+  EXPECT_EQ(dw.CrvID[3], pqShootDW_sp(3));
   EXPECT_EQ(dw.LC[1], 1);
   EXPECT_EQ(dw.LC[2], 2);
   EXPECT_EQ(dw.LC[3], 4);
@@ -206,8 +205,8 @@ TEST(TGrStuff, SpeciesGraphsFollowThePaddocksSpecies) {
 
   const TGrData& share = c[20];
   ASSERT_EQ(share.NoCrvs, 2);
-  EXPECT_EQ(share.CrvID[1], stored::pdk::SpeciesShare);
-  EXPECT_EQ(share.CrvID[2], stored::pdk::SpeciesShare + 2);
+  EXPECT_EQ(share.CrvID[1], pqShootShare_sp1);
+  EXPECT_EQ(share.CrvID[2], pqShootShare_sp(3));
   EXPECT_EQ(share.LC[1], 2);
   EXPECT_EQ(share.LC[2], 4);
   EXPECT_FLOAT_EQ(share.sf, 100.0f);
@@ -217,20 +216,29 @@ TEST(TGrStuff, SpeciesGraphsFollowThePaddocksSpecies) {
     EXPECT_EQ(c[no].NoCrvs, 3);
     EXPECT_EQ(c[no].CurveTitle.size(), 4u);
   }
-  EXPECT_EQ(c[28].CrvID[3], stored::pdk::SpeciesGLFN + 2);
+  EXPECT_EQ(c[28].CrvID[3], pqGLF_N_sp(3));
   EXPECT_EQ(c[23].CurveTitle[2], "N%: " + paddock.GetSpNames(1));
 }
 
-TEST(TGrStuff, TheInorganicNitrogenProfileFollowsTheStoresLayerNumbering) {
+TEST(TGrStuff, MineralNitrogenProfilesFollowTheStoresLayerNumbering) {
   Catalogue c;
-  EXPECT_EQ(c[222].CrvID[2], stored::lay::AmmoniumAverage);
+  EXPECT_EQ(c[222].CrvID[2], lqNH4);
+  EXPECT_EQ(c[281].CrvID[2], lqNO3_background);
+  EXPECT_EQ(c[282].CrvID[3], lqNH4_patch);
   TVDOptions options = c.sim->VDOptions();
   options.IncludePatches = false;
   c.sim->SetVDOptions(options);
   c.gr.Init();
-  EXPECT_EQ(c[222].CrvID[1], stored::lay::NitrateAverage);
-  EXPECT_EQ(c[222].CrvID[2], stored::lay::AmmoniumWithoutPatches);
   EXPECT_TRUE(c[222].GrDepth);
+  EXPECT_EQ(c[222].CrvID[1], LayerQuantityNo(lqNO3, false));
+  EXPECT_EQ(c[222].CrvID[2], LayerQuantityNo(lqNH4, false));
+  EXPECT_EQ(c[222].CrvID[2], 2);
+  // Background and patch soil are not kept: those curves read nothing, never ammonium as nitrate.
+  EXPECT_EQ(c[281].CrvID[1], 1);
+  EXPECT_EQ(c[281].CrvID[2], -1);
+  EXPECT_EQ(c[281].CrvID[3], -1);
+  EXPECT_EQ(c[282].CrvID[1], 2);
+  EXPECT_EQ(c[282].CrvID[2], -1);
 }
 
 }  // namespace

@@ -73,6 +73,36 @@ TEST(Fertilizer, OtherTriggers) {
   EXPECT_FALSE(f.Apply());
 }
 
+// A count of listed dates beyond the list counts the dates there are, and a date listed
+// without its own amount takes the strategy's.
+TEST(Amendments, ListedDatesStayWithinTheListAndLackingAmountsTakeTheStrategys) {
+  const TDateTime d1 = EncodeDate(2001, 8, 1), d2 = EncodeDate(2001, 9, 1);
+  TFertilizer f;
+  TFertParams fp = f.Params();
+  fp.Implement = true;
+  fp.FertOption = 6;
+  fp.FertParams_date.FertDate = {d1, d2};
+  fp.FertParams_date.FertDateAmount = {TCSArrayS{0.004f, 0.0f, 0, 0, 0}};
+  fp.FertParams_date.FertDateCount = 5;
+  f.SetParams(fp);
+  EXPECT_EQ(f.Params().FertParams_date.FertDateCount, 2);
+  f.SetToday(d2);
+  ASSERT_TRUE(f.Apply());
+  EXPECT_EQ(f.App(), fp.Amount);
+
+  TIrrigation i;
+  TIrrigParams ip = i.Params();
+  ip.Implement = true;
+  ip.IrrigOption = 5;
+  ip.IrrigParams_date.IrrigDate = {d1, d2};
+  ip.IrrigParams_date.IrrigDateCount = 3;
+  i.SetParams(ip);
+  EXPECT_EQ(i.Params().IrrigParams_date.IrrigDateCount, 2);
+  i.SetToday(d1);
+  ASSERT_TRUE(i.Apply());
+  EXPECT_FLOAT_EQ(i.App(), static_cast<float>(ip.Amount));
+}
+
 TEST(Irrigation, TriggersByOption) {
   TIrrigation s;
   TIrrigParams p = s.Params();
@@ -110,6 +140,37 @@ TEST(Irrigation, TriggersByOption) {
   p.IrrigOption = 4;
   s.SetParams(p);
   EXPECT_TRUE(s.Apply());
+}
+
+// A fertiliser or inhibitor date of 29 February comes on 28 February in a year without it,
+// and on the 29th only in a leap year.
+TEST(Amendments, A29FebruaryDateComesOn28FebruaryInACommonYear) {
+  const TDateTime common = EncodeDate(2003, 2, 28), leap28 = EncodeDate(2004, 2, 28),
+                  leap29 = EncodeDate(2004, 2, 29);
+  TFertilizer f;
+  TFertParams fp = f.Params();
+  fp.Implement = true;
+  fp.FertOption = 5;
+  fp.App_dy = 29;
+  fp.App_mn = 2;
+  f.SetParams(fp);
+  const struct {
+    TDateTime day;
+    bool on;
+  } days[] = {{common - 1.0, false}, {common, true}, {leap28, false}, {leap29, true}};
+  for (const auto& c : days) {
+    SCOPED_TRACE(DecodeDate(c.day).year * 100 + DecodeDate(c.day).day);
+    f.SetToday(c.day);
+    EXPECT_EQ(f.Apply(), c.on);
+    TNitrifInhib ni;
+    TNitrInhibParams np = ni.Params();
+    np.Implement = true;
+    np.App_dy = 29;
+    np.App_mn = 2;
+    ni.SetParams(np);
+    ni.SetToday(c.day);
+    EXPECT_EQ(ni.NI_active(), c.on);
+  }
 }
 
 TEST(NitrifInhib, InhibitionRisesBackToOneOverItsDuration) {

@@ -275,12 +275,12 @@ TEST_F(EvNutrientMineral, DenitrificationFollowsTheWaterFilledPoreSpace) {
     Start(false);
     const float thSat = env.thSat[1];
     for (int L = 1; L <= nu.SoilParams().NoSoilLayers; ++L) env.th[L] = c.phi * thSat;
-    TNuVars v = nu.Vars();
-    for (int L = 1; L <= nu.SoilParams().NoSoilLayers; ++L) {
-      v.WInorg[1][csNO3][L] = 20.0f * nu.SoilParams().ppm2kgm2[L];
-      v.WInorg[1][csNH4][L] = 0.0f;  // no nitrification: all N2O is from denitrification
-    }
-    nu.SetVars(v);
+    testing::EditState(nu, [&](TNuVars_IC& v) {
+      for (int L = 1; L <= nu.SoilParams().NoSoilLayers; ++L) {
+        v.WInorg[1][csNO3][L] = 20.0f * nu.SoilParams().ppm2kgm2[L];
+        v.WInorg[1][csNH4][L] = 0.0f;  // no nitrification: all N2O is from denitrification
+      }
+    });
     nu.SetEnv(env);
     nu.RunOneDay();
     EXPECT_EQ(nu.Vars().SoilDeNitrN2O[1] > 0.0f, c.N2O);
@@ -292,9 +292,7 @@ TEST_F(EvNutrientMineral, AmmoniumIsAdsorbedByTheIsothermAndNitrateIsNot) {
   Start(true);
   const TSoilParams& sp = nu.SoilParams();
   const TNuParams& p = nu.Params();
-  TNuVars v0 = nu.Vars();
-  v0.WInorg[1][csNH4][2] = 0.004f;  // a heavy load, where the isotherm bends
-  nu.SetVars(v0);
+  testing::EditState(nu, [](TNuVars_IC& v) { v.WInorg[1][csNH4][2] = 0.004f; });  // where the isotherm bends
   const TNuVars& v = nu.Vars();
   for (int L : {1, 2, 6}) {
     SCOPED_TRACE(L);
@@ -308,6 +306,8 @@ TEST_F(EvNutrientMineral, AmmoniumIsAdsorbedByTheIsothermAndNitrateIsNot) {
   }
 }
 
+// The soil test averages whole layers; a test depth within the first layer takes that whole
+// layer (the daily rule would sum no layer and read 0 ppm).
 TEST_F(EvNutrientMineral, SoilTestCoversWholeLayersOnly) {
   struct Case {
     float depth;
@@ -386,7 +386,6 @@ TEST(EvNutrientWithSoilWater, UrinePatchLeachesThroughTheSoilWater) {
   TWater_Env wenv;
   wenv.fday = 0.5f;
   wenv.PotEvap = 0.002f;
-  const TSoilParams& sp = nu.SoilParams();
   double leached[3] = {0.0, 0.0, 0.0};
   TDateTime d = EncodeDate(2001, 6, 1);
   for (int day = 0; day < 365; ++day, d += 1.0) {
@@ -403,21 +402,13 @@ TEST(EvNutrientWithSoilWater, UrinePatchLeachesThroughTheSoilWater) {
       nu.SetAnimalInputs(an);
     }
     TWaterNuVars wn;
-    TNuVars v = nu.Vars();
-    wn.Nu_W = v.WInorg;
-    wn.Nu_W_soln = v.WInorgSoln;
-    wn.fa_urine = v.fa_patch;
+    wn.Nu_W = nu.Vars().WInorg;
+    wn.Nu_W_soln = nu.Vars().WInorgSoln;
+    wn.fa_urine = nu.Vars().fa_patch;
     water.SetNuVars(wn);
     water.RunOneDay();
     const TWaterNuVars& back = water.GetNuVars();
-    for (int b = 1; b <= 2; ++b) {
-      for (int cs : {csNO3, csNH4}) {
-        for (int L = 1; L <= sp.NoSoilLayers; ++L) v.WInorg[b][cs][L] = back.Nu_W[b][cs][L];
-        v.WInorg_leach[b][cs] = back.Nu_leach[b][cs];
-        v.WInorg_runoff[b][cs] = back.Nu_runoff[b][cs];
-      }
-    }
-    nu.SetVars(v);
+    nu.SetMovedSolutes(back.Nu_W, back.Nu_leach, back.Nu_runoff);
     env.th = water.Vars().th;
     env.Irrig = water.Vars().Irrig * 1000.0f;
     nu.SetEnv(env);

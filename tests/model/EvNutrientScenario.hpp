@@ -3,8 +3,8 @@
 // while the paddock is not there: a bucket soil water that fills with rain and drains down the
 // profile, a grazed pasture that drops shoot litter and dead roots and takes up mineral N, and
 // a solute hand-over that moves dissolved N with the drainage and runoff the way the soil water
-// component does. The daily order is the paddock's: SetToday, inputs, solute transport through
-// SetVars, plant inputs, SetEnv, RunOneDay, CalcMassBalance.
+// component does. The daily order is the paddock's: SetToday, inputs, solute transport handed
+// back through SetMovedSolutes, plant inputs, SetEnv, RunOneDay, CalcMassBalance.
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,15 @@
 #include "model/EvNutrient.hpp"
 
 namespace veldra::testing {
+
+// Sets a state the way saved initial conditions do: litter, dung, organic pools and mineral N.
+template <class Edit>
+void EditState(TEvnutrient& nu, Edit edit) {
+  TNuVars_IC ic = nu.GetVars_IC();
+  edit(ic);
+  nu.SetVars_IC(ic);
+  nu.Implement_Vars_IC();
+}
 
 // Water contents of the default "System" soil and a cascading bucket model over its layers.
 struct TBucketSoil {
@@ -209,7 +218,9 @@ class TNutrientRun {
   // Dissolved N moves down with the water leaving each layer; what leaves the last layer is
   // leached, and runoff takes its share of the top layer's solution.
   void MoveSolutes() {
-    TNuVars v = FNu.Vars();
+    const TNuVars& v = FNu.Vars();
+    TCSPatchLayerArrayS W = v.WInorg;
+    TCSPatchArrayS leach = v.WInorg_leach, runoff = v.WInorg_runoff;
     const TSoilParams& sp = FNu.SoilParams();
     const int nL = sp.NoSoilLayers;
     const float rain = FClimate.Rain();
@@ -219,22 +230,22 @@ class TNutrientRun {
         for (int L = 1; L <= nL; ++L) {
           const float water = FSoil.th[L] * sp.dz[L] + FSoil.q[L];
           const float f = water > 0.0f ? FSoil.q[L] / water : 0.0f;
-          moved[L] = std::min(v.WInorgSoln[b][cs][L] * f, v.WInorg[b][cs][L]);
+          moved[L] = std::min(v.WInorgSoln[b][cs][L] * f, W[b][cs][L]);
         }
         if (FSoil.runoff > 0.0f && rain > 0.0f) {
-          const float r = std::min(v.WInorgSoln[b][cs][1] * FSoil.runoff / (rain / 1000.0f),
-                                   v.WInorg[b][cs][1] - moved[1]);
-          v.WInorg[b][cs][1] -= r;
-          v.WInorg_runoff[b][cs] = r;
+          const float r =
+              std::min(v.WInorgSoln[b][cs][1] * FSoil.runoff / (rain / 1000.0f), W[b][cs][1] - moved[1]);
+          W[b][cs][1] -= r;
+          runoff[b][cs] = r;
         }
         for (int L = 1; L <= nL; ++L) {
-          v.WInorg[b][cs][L] -= moved[L];
-          if (L < nL) v.WInorg[b][cs][L + 1] += moved[L];
+          W[b][cs][L] -= moved[L];
+          if (L < nL) W[b][cs][L + 1] += moved[L];
         }
-        v.WInorg_leach[b][cs] = moved[nL];
+        leach[b][cs] = moved[nL];
       }
     }
-    FNu.SetVars(v);
+    FNu.SetMovedSolutes(W, leach, runoff);
   }
 
   static constexpr int kRootLayers = 8;

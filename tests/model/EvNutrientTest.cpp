@@ -29,14 +29,6 @@ class EvNutrientDay : public ::testing::Test {
     day += 1.0;
   }
 
-  // Edits the state as the paddock does after solute transport.
-  template <class Edit>
-  void EditVars(Edit edit) {
-    TNuVars v = nu.Vars();
-    edit(v);
-    nu.SetVars(v);
-  }
-
   TEvnutrient nu;
   TNuEnv env;
   TDateTime day = EncodeDate(2001, 3, 1);
@@ -120,7 +112,7 @@ TEST_F(EvNutrientDay, LitterDecayEfficiencyFollowsItsNitrogen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EditVars([&](TNuVars& v) {
+    testing::EditState(nu, [&](TNuVars_IC& v) {
       v.WLitter[elC] = 0.1f;
       v.WLitter[elN] = 0.1f * c.n2c;
       v.WDung.fill(0.0f);
@@ -182,7 +174,7 @@ TEST_F(EvNutrientDay, ImmobilisationIsLimitedByTheMineralNitrogenPresent) {
   const float mineral[2] = {0.01f, 1e-7f};
   for (int i = 0; i < 2; ++i) {
     nu.Init();
-    EditVars([&](TNuVars& v) {
+    testing::EditState(nu, [&](TNuVars_IC& v) {
       v.WOrg[Fast][elN][L] = v.WOrg[Fast][elC][L] / 40.0f;  // too poor for the microbes
       for (int b = 1; b <= 2; ++b) {
         v.WInorg[b][csNO3][L] = mineral[i] / 2.0f;

@@ -127,6 +127,8 @@ TEST(CutLeafFirst, TakesFromWhatThereIs) {
 
 // Each intake comes off its own pool only, live tissue from the three live categories in
 // proportion to their mass.
+// Intake beyond a pool empties it, and the plant books only what the pool held (the daily
+// rule would book the whole intake as removed).
 TEST(Grazing, RemovesOnlyWhatItIsAskedTo) {
   enum Pool { LiveLeaf, LiveSheath, DeadLeaf, DeadSheath };
   struct Case {

@@ -32,6 +32,25 @@ TEST(RootDistribution, SpreadsOverTheRootedLayersOnly) {
   }
 }
 
+// The root mass of each layer follows the day's root mass over the distribution, rather than
+// staying what it was when the distribution was last filled (for a perennial, at Init): the
+// species' shares of each layer's water and N move with its roots.
+TEST(RootDistribution, LayerRootMassFollowsTheDaysRootMass) {
+  PlantDay d(7, 0, true, true);
+  const float Wr0 = d.p.Vars().Wroot[elC];
+  const TLayerArrayS fWr_L = d.p.Vars().fWr_L;
+  for (int i = 0; i < 60; ++i) {
+    d.SetWater(0.25f, 0.003f);
+    d.SetSoilN(5.0f);
+    d.Day();
+  }
+  const TPlantVars& v = d.p.Vars();
+  ASSERT_GT(std::fabs(v.Wroot[elC] - Wr0), 0.1f * Wr0) << "the roots have changed";
+  EXPECT_EQ(v.fWr_L, fWr_L) << "a perennial's distribution stays as filled";
+  for (int L = 1; L <= kMaxLayers; ++L)
+    EXPECT_FLOAT_EQ(v.Wr_L[L], std::max(v.Wroot[elC], d.p.Params().Wr_0_annual) * fWr_L[L]) << L;
+}
+
 TEST(WaterUptake, DryLayersGiveNothingAndSaturatedLayersLess) {
   struct Case {
     const char* what;

@@ -99,6 +99,19 @@ TEST(PlantGrowth, GrowthSplitsBetweenShootAndRootAndPaysItsRespiration) {
   EXPECT_FLOAT_EQ(d.p.Params().mu_ref, 1.0f);
 }
 
+// The N entry of the day's new shoot growth holds the N of the new leaf, sheath and grain (the
+// daily rule never sets it), so the net shoot N change is growth less litter.
+TEST(PlantGrowth, NewShootGrowthCarriesItsNitrogen) {
+  PlantDay d(7, 0, true, true);
+  d.SetWater(0.25f, 0.003f);
+  d.SetSoilN(5.0f);
+  for (int i = 0; i < 10; ++i) d.Day();
+  const TPlantVars& v = d.p.Vars();
+  ASSERT_GT(v.dWsh[elN], 0.0f);
+  EXPECT_FLOAT_EQ(v.dWsh[elN], v.dW_leaf[elN] + v.dW_sheath[elN] + v.dW_grain[elN]);
+  EXPECT_FLOAT_EQ(v.dWsh_net[elN], v.dWsh[elN] - v.W_shoot2litter[elN]);
+}
+
 // Water and N stress move growth to the roots; a legume's partitioning answers to water only,
 // since it fixes the nitrogen the soil does not give.
 TEST(PlantGrowth, LegumeShootPartitioningIgnoresNitrogenLimitation) {
@@ -180,22 +193,31 @@ TEST(PlantBalance, CarbonAndNitrogenBooksCloseEveryDay) {
   }
 }
 
-// The day's nitrate-uptake and fixation respiration is paid from the next day's
-// photosynthesis.
-TEST(PlantBalance, UptakeAndFixationRespirationIsChargedTheNextDay) {
-  PlantDay d(11, 0, true, true);
-  d.SetWater(0.25f, 0.003f);
-  d.SetSoilN(2.0f);
-  d.Day();
-  const float RNup = d.p.Vars().RNup, RNfix = d.p.Vars().RNfix;
-  ASSERT_GT(RNup, 0.0f);
-  ASSERT_GT(RNfix, 0.0f);
-  d.SetWater(0.25f, 0.003f);
-  d.Day();
-  const TPlantVars& v = d.p.Vars();
-  EXPECT_NEAR(v.Rd - v.Rm - v.Rg, RNup + RNfix, 1e-9f);
-  EXPECT_NEAR(v.Pn_day, v.Pg_day - v.Rd, 1e-9f);
-  EXPECT_NEAR(v.Balance[elC], 0.0f, 1e-8f);
+// The respiration of nitrate uptake and fixation is reported but not charged: a clover with
+// costly fixation grows exactly as one whose fixation costs nothing.
+TEST(PlantBalance, UptakeAndFixationRespirationIsReportedNotCharged) {
+  PlantDay costly(11, 0, true, true), free(11, 0, true, true);
+  TPlantParams q = free.p.Params();
+  q.Nup_resp_coeff = q.Nfix_resp_coeff = 0.0f;
+  free.p.SetParams(q);
+  float RNup = 0.0f, RNfix = 0.0f;
+  for (int i = 0; i < 30; ++i) {
+    for (PlantDay* d : {&costly, &free}) {
+      d->SetWater(0.25f, 0.003f);
+      d->SetSoilN(2.0f);
+      d->Day();
+    }
+    const TPlantVars& v = costly.p.Vars();
+    RNup += v.RNup;
+    RNfix += v.RNfix;
+    ASSERT_FLOAT_EQ(v.Rd, v.Rm + v.Rg) << "day " << i;
+    ASSERT_FLOAT_EQ(v.Pn_day, v.Pg_day - v.Rd) << "day " << i;
+    ASSERT_NEAR(v.Balance[elC], 0.0f, 1e-7f) << "day " << i;
+  }
+  EXPECT_GT(RNup, 0.0f);
+  EXPECT_GT(RNfix, 0.0f);
+  EXPECT_EQ(costly.p.Vars().Wshoot, free.p.Vars().Wshoot);
+  EXPECT_EQ(costly.p.Vars().Wroot, free.p.Vars().Wroot);
 }
 
 TEST(PlantCanopy, SingleSpeciesCanopyLayers) {

@@ -105,6 +105,92 @@ TEST(EvsimSettings, AnimalAveragesOnlyForChangingHerdsThatGraze) {
   }
 }
 
+// Numbers that come from settings or files and name no paddock, slot, phase or list entry are
+// caught where they enter: a farm set up with them runs, and nothing reads past an array.
+TEST_F(FarmRun, NumbersThatNameNoSlotAreCaughtWhereTheyEnter) {
+  Load(EncodeDate(2001, 1, 1), EncodeDate(2001, 1, 10));
+  for (int pdk = 1; pdk < kMaxPaddocks; ++pdk) sim->SetImplementPaddock(pdk, false);
+  sim->SetImplementPaddock(31, false);  // no paddock 31: ignored
+  sim->SetImplementPaddock(0, false);
+  EXPECT_TRUE(sim->ImplementPaddock(kMaxPaddocks));
+  sim->SetSingle_pdk(40);
+  EXPECT_EQ(sim->Single_pdk(), kMaxPaddocks);
+  sim->SetSingle_pdk(-2);
+  EXPECT_EQ(sim->Single_pdk(), 1);
+  sim->SetSingle_pdk(kMaxPaddocks + 5);
+  sim->SetMP_HoldingPdk(0);
+  EXPECT_EQ(sim->MP_HoldingPdk(), 1);
+  sim->SetCropGrazePdk(99);
+  EXPECT_EQ(sim->CropGrazePdk(), kMaxPaddocks);
+  sim->SetMP_phase(9);
+  EXPECT_EQ(sim->MP_phase(), kNoRotationPhases);
+  const int herd = sim->NoAnimals_init(3, 1);
+  sim->SetNoAnimals_init(4, 1, 5);
+  sim->SetNoAnimals_init(3, 18, 5);
+  sim->SetImplementAnimalSysNo(0, 1, true);
+  sim->SetFeedMan_Lact(3, 13, TFeedMan_an{});
+  sim->SetMP_implement_phase(5, true);
+  sim->SetCropGrazeParams(3, TCropGrazeParams{});
+  EXPECT_EQ(sim->NoAnimals_init(3, 1), herd);
+
+  // Cut dates: a count beyond the list; rotation cuts naming paddocks that do not exist.
+  TSP_CutParams cut = sim->SP_CutParams();
+  cut.SP_CutOption = 1;
+  cut.SP_CutParams_date.CutDate = {EncodeDate(2001, 1, 5)};
+  cut.SP_CutParams_date.CutDateCount = 4;
+  sim->SetSP_CutParams(cut);
+  EXPECT_EQ(sim->SP_CutParams().SP_CutParams_date.CutDateCount, 1);
+  TMP_CutParams_date rotationCuts;
+  rotationCuts.CutDate = {EncodeDate(2001, 1, 5), EncodeDate(2001, 1, 6)};
+  rotationCuts.PdkNo_cut = {0, 45, 7};
+  rotationCuts.CutDateCount = 3;
+  sim->SetMP_CutParams_date(rotationCuts);
+  EXPECT_EQ(sim->MP_CutParams_date().CutDateCount, 2);
+  EXPECT_EQ(sim->MP_CutParams_date().PdkNo_cut, (std::vector<int>{1, kMaxPaddocks, 7}));
+  TSP_GrazeParams graze = sim->SP_GrazeParams();
+  graze.SP_GrazeParams_RG_wt_date.GrazeDate = {EncodeDate(2001, 1, 5)};
+  graze.SP_GrazeParams_RG_wt_date.GrazeDateCount = 2;
+  sim->SetSP_GrazeParams(graze);
+  EXPECT_EQ(sim->SP_GrazeParams().SP_GrazeParams_RG_wt_date.GrazeDateCount, 0)
+      << "a date needs its head count";
+
+  TPdkVars_IC ic;
+  ic.NoLayers_stored = 40;
+  sim->SetPdkVars_IC(ic);
+  EXPECT_EQ(sim->PdkVars_IC().NoLayers_stored, kMaxLayers);
+
+  for (int option : {0, 1, 3}) {
+    SCOPED_TRACE(option);
+    sim->SetManOption(option);
+    Start();
+    StepTo(sim->Dates().dt_end);
+    EXPECT_EQ(sim->SimDay(), 10);
+    EXPECT_EQ(sim->Paddock(kMaxPaddocks).CropPdk(), option == 3) << "the single paddock is the last";
+  }
+}
+
+// Built-in type numbers outside their lists are "System"; the pasture on offer names at most
+// the eight species slots, and a soil at most three horizons.
+TEST(EvsimBounds, TypeSpeciesAndHorizonCountsOutsideTheirListsAreCaught) {
+  EXPECT_EQ(TEvanimal(7).AnimalType(), 0);
+  EXPECT_EQ(TEvanimal(-1).AnimalType(), 0);
+  EXPECT_EQ(TEvwater(9).WaterType(), 0);
+  EXPECT_EQ(TEvnutrient(4).NutrientType(), 0);
+
+  TEvanimal cow(3);
+  TAnimalPastureInputs offer;
+  offer.NoSp = 12;
+  cow.SetPastureInputs(offer);
+  EXPECT_EQ(cow.PastureInputs().NoSp, kAnSpeciesSlots);
+
+  TEvwater water(2);
+  TSoilParams sp = water.SoilParams();
+  sp.Horizons = 7;
+  water.SetSoilParams(sp);
+  EXPECT_EQ(water.SoilParams().Horizons, kMaxHorizons);
+  EXPECT_FLOAT_EQ(water.SoilParams().SoilDepth, sp.HorizonDepths[kMaxHorizons]);
+}
+
 TEST_F(FarmRun, CountersOnARunStartingFirstJanuary) {
   Load(EncodeDate(2001, 1, 1), EncodeDate(2003, 12, 31));
   Start();
@@ -248,6 +334,37 @@ TEST_F(FarmRun, RegularAndRandomFires) {
   EXPECT_EQ(fires, 12);
 }
 
+// Events set on 29 February follow the sowing rule: in a year without it they come on
+// 28 February, in a leap year on the 29th only.
+TEST_F(FarmRun, FireAndRotationPhasesSetOn29FebruaryComeOn28FebruaryInACommonYear) {
+  for (int pdk = 2; pdk <= kMaxPaddocks; ++pdk) sim->SetImplementPaddock(pdk, false);
+  Load(EncodeDate(2003, 1, 1), EncodeDate(2004, 12, 31));
+  TFireParams f = sim->FireParams();
+  f.ImplementFire = true;
+  f.Fire_dy = 29;
+  f.Fire_mn = 2;
+  f.FireFreq = 1;
+  sim->SetFireParams(f);
+  sim->SetManOption(2);
+  TMP_GrazeParams phase = sim->MP_GrazeParams_array(2);
+  phase.dy_start = 29;
+  phase.mn_start = 2;
+  sim->SetMP_GrazeParams_array(2, phase);
+  sim->SetMP_implement_phase(2, true);
+  Start();
+  std::vector<TDateTime> fires, phaseTwo;
+  while (next <= sim->Dates().dt_end) {
+    const TDateTime d = next;
+    const int before = sim->MP_phase();
+    StepDay(d);
+    if (sim->FireToday()) fires.push_back(d);
+    if (sim->MP_phase() == 2 && before != 2) phaseTwo.push_back(d);
+  }
+  const std::vector<TDateTime> expected{EncodeDate(2003, 2, 28), EncodeDate(2004, 2, 29)};
+  EXPECT_EQ(fires, expected);
+  EXPECT_EQ(phaseTwo, expected);
+}
+
 TEST_F(FarmRun, RandomFiresRepeatFromRunToRun) {
   Load(EncodeDate(1901, 1, 1), EncodeDate(1960, 12, 31));
   TFireParams f = sim->FireParams();
@@ -347,7 +464,7 @@ TEST(EvsimInitialConditions, StoredLayersFillTheRestOfTheProfile) {
   EXPECT_EQ(sim.Paddock(7).Water().ResetICs(), 1);
 }
 
-TEST(EvsimAssign, CopiesSettingsAndPaddocks) {
+TEST(EvsimAssign, CopiesSettingsPaddocksStockAndStrategies) {
   TEvsim source(kModelMilvane);
   source.SetManOption(2);
   source.SetImplementPaddock(5, false);
@@ -363,6 +480,9 @@ TEST(EvsimAssign, CopiesSettingsAndPaddocks) {
   fp.Implement = true;
   fp.FertOption = 5;
   source.Fertilizer(2).SetParams(fp);
+  TAnimalParams ap = source.Animal(4).Params();
+  ap.Wmx_opt = 650.0f;
+  source.Animal(4).SetParams(ap);
 
   TEvsim copy(kModelMilvane);
   copy.Assign(&source);
@@ -374,6 +494,7 @@ TEST(EvsimAssign, CopiesSettingsAndPaddocks) {
   EXPECT_FLOAT_EQ(copy.Paddock(3).Params().area, 12.5f);
   EXPECT_TRUE(copy.Fertilizer(2).Params().Implement);
   EXPECT_EQ(copy.Fertilizer(2).Params().FertOption, 5);
+  EXPECT_FLOAT_EQ(copy.Animal(4).Params().Wmx_opt, 650.0f);
 }
 
 }  // namespace

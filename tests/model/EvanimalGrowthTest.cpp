@@ -262,7 +262,8 @@ TEST(EvanimalPregnancy, FoetusGrowsAtItsRateAndIsBornAtItsTerm) {
       // A foetus near term makes its dam eat more.
       if (day == p.tau_Preg) {
         EXPECT_GT(dam.Intake().Intake_pas_an_mx, capacityEarly);
-        // Activity moves the dam's body and the foetus, each once.
+        // Activity moves the dam's body and the foetus, each once (the daily rule would count
+        // the foetus twice, in the live weight and again on top of it).
         dam.InitDay();
         const TAnimalVars& v = dam.Vars();
         EXPECT_NEAR(v.ME_travel_req, p.al_travel * (v.W_P + v.W_F + v.W_H + v.W_foetus), 1e-4f);
@@ -297,7 +298,8 @@ TEST(EvanimalLactation, EarlyFatLossIsCompulsoryWhateverTheIntakeAndStopsAtTheMi
   const TEvanimal ref(3);
   const TAnimalParams& p = ref.Params();
   // On the scarcest sward the cow eats less than her essential needs; the energy of the fat she
-  // must lose makes up the difference and pays for some milk.
+  // must lose makes up the difference and pays for some milk. (The daily rule would decide on
+  // her intake alone and give no milk that day; the fat loss is counted first on purpose.)
   std::vector<std::vector<float>> losses;
   for (float Wpas : {2500.0f, 450.0f, 250.0f}) {
     TEvanimal cow(3);
@@ -369,11 +371,11 @@ TEST(EvanimalLactation, MilkYieldsWhenUrineNitrogenWouldBeNegative) {
   }
 }
 
-TEST(EvanimalNitrogen, ShortfallComesFromTheDungFirstAndThenFromProteinGain) {
+TEST(EvanimalNitrogen, ShortfallComesFromMicrobialDungNitrogenAndThenFromProteinGain) {
   // Pasture so poor in protein that the rumen microbes lost in the dung would carry more N than
-  // the diet brings. A mature ewe retains no N: her dung carries less N and her body is as the
-  // energy makes it. A growing lamb retains more N than it eats: its dung gives all its N and
-  // its protein gain is cut to what is left.
+  // the diet brings. A mature ewe retains no N: her dung carries less microbial N and her body is
+  // as the energy makes it. A growing lamb retains more N than it eats: its dung keeps only the
+  // undigested feed N and its protein gain is cut to what is left.
   const TAnimalPastureInputs poorN = RyegrassClover(1800.0f, 0.7f, 0.4f, 0.05f);
   for (bool growing : {false, true}) {
     TEvanimal withN(1), withoutN(1);
@@ -395,16 +397,17 @@ TEST(EvanimalNitrogen, ShortfallComesFromTheDungFirstAndThenFromProteinGain) {
       GrazeDay(withN, poorN, kDay0 + d);
       GrazeDay(withoutN, poorN, kDay0 + d);
       const TAnimalIntake& in = withN.Intake();
+      const float undigestedN = 0.15f * in.Intake_tot_an[elN];
       const float microbialN = in.Intake_tot_an[elC] / 0.45f * withN.Params().fBN * withN.Params().muB;
       ASSERT_LT(0.85f * in.Intake_tot_an[elN], microbialN);
       EXPECT_EQ(withN.Outputs().Nu_urine[elN], 0.0f);
       if (growing) {
-        EXPECT_EQ(withN.Outputs().Nu_dung[elN], 0.0f) << d;
+        EXPECT_FLOAT_EQ(withN.Outputs().Nu_dung[elN], undigestedN) << d;
         EXPECT_GT(withN.Vars().dW_P_net, 0.0f) << d;
         EXPECT_LT(withN.Vars().W_P, withoutN.Vars().W_P) << d;
       } else {
-        EXPECT_GT(withN.Outputs().Nu_dung[elN], 0.0f) << d;
-        EXPECT_LT(withN.Outputs().Nu_dung[elN], 0.15f * in.Intake_tot_an[elN] + microbialN) << d;
+        EXPECT_GT(withN.Outputs().Nu_dung[elN], undigestedN) << d;
+        EXPECT_LT(withN.Outputs().Nu_dung[elN], undigestedN + microbialN) << d;
         EXPECT_EQ(withN.Vars().W_P, withoutN.Vars().W_P) << d;
       }
       ExpectBooksClose(withN, before, "N-poor pasture day " + std::to_string(d));

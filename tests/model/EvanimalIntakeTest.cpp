@@ -238,6 +238,25 @@ TEST_F(MatureCow, DateClearsThePastureOnOffer) {
   EXPECT_EQ(cow.phi_pas(), 0.0f);
 }
 
+// Every species slot, pastures 1..5 and crops 6..8, can be offered and grazed.
+TEST_F(MatureCow, SpeciesInTheCropSlotsAreGrazedToo) {
+  TAnimalPastureInputs sward = RyegrassClover(1500.0f);
+  // The clover moves to crop slot 7.
+  for (const auto offered : kOffered)
+    for (int el : {elC, elN}) std::swap((sward.*offered)[el][2], (sward.*offered)[el][7]);
+  for (TAnSpArrayS* a :
+       {&sward.pref_sp, &sward.pref_sp_live, &sward.pref_sp_leaf, &sward.fF_leaf_live, &sward.fF_leaf_dead,
+        &sward.fF_sheath_live, &sward.fF_sheath_dead, &sward.fP_leaf_live, &sward.fP_leaf_dead,
+        &sward.fP_sheath_live, &sward.fP_sheath_dead, &sward.fS_leaf_live, &sward.fS_leaf_dead,
+        &sward.fS_sheath_live, &sward.fS_sheath_dead, &sward.digF_pas_live, &sward.digF_pas_dead})
+    std::swap((*a)[2], (*a)[7]);
+  sward.NoSp = 8;
+  GrazeDay(cow, sward, kDay0);
+  EXPECT_GT(cow.Intake().Intake_live_leaf_ha[elC][7], 0.0f);
+  EXPECT_GT(cow.Intake().Intake_live_leaf_ha[elC][1], 0.0f);
+  EXPECT_EQ(cow.Intake().Intake_live_leaf_ha[elC][2], 0.0f);
+}
+
 TEST_F(MatureCow, PastureEatenIsSharedOverComponentsByPreference) {
   const TAnimalPastureInputs sward = RyegrassClover(1500.0f);
   GrazeDay(cow, sward, kDay0);
@@ -262,7 +281,10 @@ TEST_F(MatureCow, PastureEatenIsSharedOverComponentsByPreference) {
   EXPECT_NEAR(in.ME_intake_pas_an, in.Intake_pas_an[elC] * cow.phi_pas(), 1e-4f);
 }
 
-TEST_F(MatureCow, PreferredComponentThatRunsShortPassesItsShareToTheOthers) {
+// A component gives at most what it holds, and its shortfall is not made up by the others:
+// the day's pasture is shared by preference weight, and the animal gets the energy of what it
+// actually ate.
+TEST_F(MatureCow, PreferredComponentThatRunsShortLeavesTheDayShort) {
   // A small, strongly preferred clover under a mob that eats much of the sward.
   TAnimalPastureInputs sward = RyegrassClover(600.0f);
   sward.pref_sp[2] = 50.0f;
@@ -275,13 +297,26 @@ TEST_F(MatureCow, PreferredComponentThatRunsShortPassesItsShareToTheOthers) {
   cow.RunOneDay();
   const TAnimalIntake& in = cow.Intake();
   ASSERT_LT(in.ME_intake_an, cow.Vars().ME_intake_mx_req);  // no energy cap in the way
+
+  // Preference weight of each component (live x2, leaf x1.5, species preference).
+  auto weight = [&](int sp, int c) {
+    const float live = c < 2 ? sward.pref_sp_live[sp] : 1.0f,
+                leaf = c % 2 == 0 ? sward.pref_sp_leaf[sp] : 1.0f;
+    return sward.pref_sp[sp] * live * leaf * (sward.*kOffered[c])[elC][sp];
+  };
+  float prefSum = 0.0f;
   for (int sp = 1; sp <= 2; ++sp)
-    for (int c = 0; c < 4; ++c)
-      EXPECT_LE((in.*kEatenHa[c])[elC][sp], (sward.*kOffered[c])[elC][sp] * (1.0f + 1e-6f));
-  // All live clover leaf is gone, and the grass made up the rest of the day's intake.
+    for (int c = 0; c < 4; ++c) prefSum += weight(sp, c);
+  const float R = 60.0f * wanted / prefSum;
+  for (int sp = 1; sp <= 2; ++sp)
+    for (int c = 0; c < 4; ++c) {
+      SCOPED_TRACE(std::to_string(sp) + " " + std::to_string(c));
+      const float offered = (sward.*kOffered[c])[elC][sp];
+      EXPECT_NEAR((in.*kEatenHa[c])[elC][sp], std::min(offered, R * weight(sp, c)), 1e-4f);
+    }
+  // The live clover leaf is all gone and the grass did not make up for it.
   EXPECT_FLOAT_EQ(in.Intake_live_leaf_ha[elC][2], sward.Wpasture_live_leaf[elC][2]);
-  EXPECT_LT(in.Intake_live_leaf_ha[elC][1], sward.Wpasture_live_leaf[elC][1]);
-  EXPECT_NEAR(in.Intake_pas_an[elC], wanted, 1e-4f * wanted);
+  EXPECT_LT(in.Intake_pas_an[elC], 0.9f * wanted);
   EXPECT_NEAR(in.ME_intake_pas_an, in.Intake_pas_an[elC] * cow.phi_pas(), 1e-3f);
 }
 
@@ -327,7 +362,8 @@ TEST_F(MatureCow, NoPastureWithoutStockingOrAboveTheResidual) {
     if (c.Wpas <= c.residual) {
       EXPECT_EQ(in.Intake_pas_frac, 1.0f);
     }
-    // The capacity is left for the concentrate, which is eaten and booked per animal.
+    // The capacity is left for the concentrate, which is eaten and booked per animal even by
+    // a group with no stocking density (the daily rule would book no supplement then).
     EXPECT_FLOAT_EQ(in.Intake_conc_an[elC], 1.0f);
     EXPECT_GT(capacity, 0.0f);
     EXPECT_NEAR(in.ME_intake_an, cow.phi_conc(), 1e-4f);

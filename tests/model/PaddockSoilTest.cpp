@@ -406,7 +406,7 @@ TEST(PaddockSolutes, WhatLeavesTheLayersIsLeachedOrRunOff) {
     r.Morning();
     // Summer irrigation heavier than the soil takes in: water drains and runs off.
     const TDecodedDate x = DecodeDate(d);
-    if ((x.month >= 11 || x.month <= 3) && x.day % 5 == 0) r.pdk->Water().ApplyIrrig(9, 12, 40.0f);
+    if ((x.month >= 11 || x.month <= 3) && x.day % 5 == 0) r.pdk->ApplyIrrig(9, 12, 40.0f);
     *solutes = r.pdk->Nutrient().Vars();
     r.Evening();
     const TWaterNuVars& moved = r.pdk->Water().GetNuVars();
@@ -703,6 +703,40 @@ TEST(PaddockNitrogen, RainNitrogenArrivesWithTheDaysRain) {
   EXPECT_EQ(r.pdk->Nutrient().Vars().atm_N_input, 0.0f) << "a dry day brings none";
 }
 
+// Irrigation damps ammonia loss as rain does: urine, fertiliser and the soil's ammonium all
+// volatilise less on an irrigated day than on the same day dry.
+TEST(PaddockNitrogen, AnIrrigatedDayVolatilisesLessThanTheSameDayDry) {
+  const TDateTime first = EncodeDate(2001, 1, 1), day = EncodeDate(2001, 1, 20);
+  SoilPaddock dry(first, day), irrigated(first, day);
+  TNuAnimalInputs herd;
+  herd.an_ha = 20.0f;
+  herd.anDung_in = {2.0f, 0.1f, 0.0f, 0.0f, 0.0f};
+  herd.anUrine_in = {0.05f, 0.3f, 0.0f, 0.0f, 0.0f};
+  herd.anUrine_area = 0.4f;
+  herd.anUrine_events = 10.0f;
+  TCSArrayS urea{};
+  urea[csNH4] = 0.003f;
+  for (SoilPaddock* r : {&dry, &irrigated}) {
+    r->SetRain(day, 0.0f);
+    r->Start();
+    r->RunTo(day - 1.0);
+    r->Morning();
+    if (r == &irrigated) r->pdk->ApplyIrrig(6, 9, 15.0f);
+    r->pdk->SetAnimalInputs(herd);
+    r->pdk->Nutrient().ApplyFert(urea);
+    r->Evening();
+  }
+  EXPECT_FLOAT_EQ(irrigated.pdk->Nutrient().Env().Irrig, 15.0f);
+  EXPECT_EQ(dry.pdk->Nutrient().Env().Irrig, 0.0f);
+  const TNuVars &d = dry.pdk->Nutrient().Vars(), &w = irrigated.pdk->Nutrient().Vars();
+  ASSERT_GT(d.VolatUrine, 0.0f);
+  ASSERT_GT(d.VolatFert, 0.0f);
+  ASSERT_GT(d.VolatSoil[1], 0.0f);
+  EXPECT_LT(w.VolatUrine, d.VolatUrine);
+  EXPECT_LT(w.VolatFert, d.VolatFert);
+  EXPECT_LT(w.VolatSoil[1], d.VolatSoil[1]);
+}
+
 // ---- Amendments through the driver -------------------------------------------------------------
 
 TEST(FarmAmendments, FertiliserFromTheStrategyShowsInTheSoilTest) {
@@ -730,6 +764,51 @@ TEST(FarmAmendments, FertiliserFromTheStrategyShowsInTheSoilTest) {
   EXPECT_EQ(test[1][0], test[0][0]);
   EXPECT_NEAR(test[1][1] - test[0][1], rise, 0.03f * rise);
   EXPECT_GT(test[1][2] - test[0][2], 0.8f * rise);
+}
+
+// With BulkNuTest and urine patches on, the fertiliser strategy's soil test reads the
+// background soil outside the patches (the driver's daily order; the setting's caption speaks
+// of a test that includes the patch area), and with BulkNuTest off the paddock average.
+TEST(FarmAmendments, WithBulkNuTestTheSoilTestReadsTheSoilOutsideThePatches) {
+  const TDateTime first = EncodeDate(2001, 6, 1), urineDay = EncodeDate(2001, 6, 10);
+  TNuAnimalInputs herd;
+  herd.an_ha = 500.0f;
+  herd.anUrine_in[elN] = 0.3f;
+  herd.anUrine_area = 0.4f;
+  herd.anUrine_events = 10.0f;
+  for (bool bulk : {true, false}) {
+    SCOPED_TRACE(bulk);
+    SoilFarm farm(kMediumSoil, TCutting::None);
+    farm.LoadSeasonal(first, urineDay + 1.0);
+    farm.sim->SetBulkNuTest(bulk);
+    TFertParams f = farm.sim->Fertilizer(1).Params();
+    f.Implement = true;
+    f.FertOption = 1;
+    f.MinDaysBetweenApp = 0;
+    f.Amount[csNO3] = 0.003f;  // with nitrate, applied at once
+    f.dy_start = 11;           // tested on 11 and 12 June only
+    f.mn_start = 6;
+    f.dy_end = 12;
+    f.mn_end = 6;
+    farm.sim->Fertilizer(1).SetParams(f);
+    TEvsim& sim = *farm.sim;
+    sim.SetToday(first);
+    sim.Init();
+    for (TDateTime d = first; d <= urineDay; d += 1.0) {
+      sim.SetToday(d);
+      sim.RunOneDay();
+    }
+    // A night of heavy urine: the patches hold far more mineral N than the soil around them.
+    farm.Pdk().SetAnimalInputs(herd);
+    const TNuVars& n = farm.Pdk().Nutrient().Vars();
+    const float outside = n.Inorg_ppm_test[1][elN], average = n.Inorg_ppm_test[0][elN];
+    ASSERT_GT(average, 2.0f * outside);
+    f.SoilNuCrit[elN] = 0.5f * (outside + average);
+    sim.Fertilizer(1).SetParams(f);
+    sim.SetToday(urineDay + 1.0);
+    sim.RunOneDay();
+    EXPECT_EQ(n.FertApp[elN] > 0.0f, bulk);
+  }
 }
 
 TEST(FarmAmendments, UreaAloneIsSpreadOverTheThreeDaysAfterItsApplication) {

@@ -1,5 +1,5 @@
 // The same simulation run twice gives the same bits: nothing from one run leaks into the next,
-// and two farms set up alike run alike.
+// two farms set up alike run alike, and a copy runs alone exactly as its source.
 
 #include <gtest/gtest.h>
 
@@ -80,6 +80,28 @@ TEST(Reproducibility, RunsAreBitIdenticalFromRunToRunAndFarmToFarm) {
   EXPECT_TRUE(SameBits(DailyTrace(*farm), once)) << "a second run of the same farm differs";
   auto twin = Farm(first, last);
   EXPECT_TRUE(SameBits(DailyTrace(*twin), once)) << "a farm set up alike runs differently";
+}
+
+// A copy refers to nothing of its source: not while the source sits on another day of its own
+// climate, and not once the source is gone.
+TEST(Reproducibility, ACopyRunsAloneExactlyAsItsSource) {
+  const TDateTime first = EncodeDate(2001, 1, 1), last = EncodeDate(2002, 12, 31);
+  auto source = Farm(first, last);
+  const std::vector<float> expected = DailyTrace(*source);
+
+  TEvsim copy(kModelMilvane);
+  copy.Assign(source.get());
+  testing::FillSeasonalClimate(copy.Climate(), first, last);
+  for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk) {
+    const TEvPaddock& p = copy.Paddock(pdk);
+    ASSERT_EQ(p.Climate(), &copy.Climate()) << "paddock " << pdk;
+    ASSERT_EQ(p.Tree().Climate(), &copy.Climate()) << "tree of paddock " << pdk;
+    for (int ps = 1; ps <= kMaxPlantSlots; ++ps)
+      ASSERT_EQ(p.Plant(ps).Climate(), &copy.Climate()) << "paddock " << pdk << " slot " << ps;
+  }
+  EXPECT_TRUE(SameBits(DailyTrace(copy), expected)) << "the copy read another climate";
+  source.reset();
+  EXPECT_TRUE(SameBits(DailyTrace(copy), expected)) << "the copy depends on its source";
 }
 
 }  // namespace

@@ -221,33 +221,10 @@ bool Agree(float stored, double expected, double tolerance = 2e-6) {
 
 class DairyFarmRun : public ::testing::Test {
  protected:
-  static constexpr int kHerd1 = 150, kHerd2 = 50;
-  static constexpr int kHeavySoil = 3;  // "*Heavy", which runs off in Dalby's storms
-  static inline const std::vector<float> kAreas = {1.2f, 0.8f, 2.5f, 1.0f, 3.0f,
-                                                   0.6f, 1.5f, 2.0f, 0.9f, 1.7f};
+  static inline const std::vector<float>& kAreas = testing::kTenPaddockAreas;
 
   static void SetUpTestSuite() {
-    sim = testing::DairyRotation(kAreas, {kHerd1, kHerd2});
-    testing::Pasture(
-        sim->Paddock(1),
-        {testing::kRyegrass, testing::kWhiteClover, testing::kPhalaris, testing::kKikuyu, testing::kPlantain},
-        kAreas[0]);
-    testing::Pasture(sim->Paddock(2), {testing::kRyegrass, testing::kWhiteClover}, kAreas[1], kHeavySoil);
-    sim->SetVDOptions(sim->VDOptions());
-    sim->SetDates({EncodeDate(1985, 1, 1), EncodeDate(1986, 12, 31)});
-    TFertParams fert = sim->Fertilizer(1).Params();
-    fert.Implement = true;
-    sim->Fertilizer(1).SetParams(fert);
-    TIrrigParams irrig = sim->Irrigation(1).Params();
-    irrig.Implement = true;
-    sim->Irrigation(1).SetParams(irrig);
-    TFireParams fire = sim->FireParams();
-    fire.ImplementFire = true;
-    fire.FireFreq = 1;
-    fire.Fire_dy = 1;
-    fire.Fire_mn = 3;
-    sim->SetFireParams(fire);
-
+    sim = testing::TenPaddockDairyFarm(EncodeDate(1985, 1, 1), EncodeDate(1986, 12, 31));
     Recorder recorder;
     recorder.AfterDay = [] { CheckSampledDay(); };
     result = TRunControl(*sim, store, nullptr).Run(testing::SiloClimate(testing::kDalbySilo), recorder);

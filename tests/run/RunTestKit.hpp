@@ -55,6 +55,37 @@ inline std::unique_ptr<TEvsim> DairyRotation(const std::vector<float>& areas, co
   return sim;
 }
 
+// The ten-paddock dairy farm of the whole-farm tests, from first to last: paddocks of these
+// areas in rotation, two herds of these head counts, soil water, soil carbon and nitrogen with
+// urine patches; paddock 1 holds five species (ryegrass, white clover, phalaris, kikuyu,
+// plantain), paddock 2 lies on a heavy soil that runs off in Dalby's storms; fertiliser and
+// irrigation strategy 1 are on, and a fire burns every 1 March.
+inline const std::vector<float> kTenPaddockAreas = {1.2f, 0.8f, 2.5f, 1.0f, 3.0f,
+                                                    0.6f, 1.5f, 2.0f, 0.9f, 1.7f};
+inline constexpr int kTenPaddockHerd1 = 150, kTenPaddockHerd2 = 50;
+constexpr int kHeavySoil = 3;  // "*Heavy"
+
+inline std::unique_ptr<TEvsim> TenPaddockDairyFarm(TDateTime first, TDateTime last) {
+  auto sim = DairyRotation(kTenPaddockAreas, {kTenPaddockHerd1, kTenPaddockHerd2});
+  Pasture(sim->Paddock(1), {kRyegrass, kWhiteClover, kPhalaris, kKikuyu, kPlantain}, kTenPaddockAreas[0]);
+  Pasture(sim->Paddock(2), {kRyegrass, kWhiteClover}, kTenPaddockAreas[1], kHeavySoil);
+  sim->SetVDOptions(sim->VDOptions());
+  sim->SetDates({first, last});
+  TFertParams fert = sim->Fertilizer(1).Params();
+  fert.Implement = true;
+  sim->Fertilizer(1).SetParams(fert);
+  TIrrigParams irrig = sim->Irrigation(1).Params();
+  irrig.Implement = true;
+  sim->Irrigation(1).SetParams(irrig);
+  TFireParams fire = sim->FireParams();
+  fire.ImplementFire = true;
+  fire.FireFreq = 1;
+  fire.Fire_dy = 1;
+  fire.Fire_mn = 3;
+  sim->SetFireParams(fire);
+  return sim;
+}
+
 // A climate already in the record, as a read Excel workbook leaves it.
 inline TClimateSource ExcelClimate() {
   TClimateSource c;
