@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "cli/ExcelMapping.hpp"
 #include "cli/ExitCodes.hpp"
 #include "cli/OptionChecks.hpp"
 #include "cli/ResultsCsv.hpp"
@@ -48,7 +49,10 @@ RunCommand::RunCommand(CLI::App& app)
   FApp->add_option("--to", FTo, "Last day of the run, instead of the file's")->check(IsoDateText());
   FApp->add_option("--loops", FLoops, "Times the run goes over its dates (results of the last)")
       ->transform(WholeNumberIn(1, 1000));
-  FApp->add_option("--climate", FClimate, "SILO climate file to run with, instead of the file's climate");
+  FApp->add_option(
+      "--climate", FClimate,
+      "Climate file to run with instead of the file's: SILO text, or an Excel workbook (.xlsx) read "
+      "with the simulation's column mapping (or the default one)");
   FApp->add_option("--csv", FCsv, "Folder to write the stored daily series to, as CSV files");
   FApp->add_option("--save", FSave, "Save the simulation as run to this file");
   FApp->add_flag("--by-paddock", FByPaddock, "Also summarise each paddock year by year");
@@ -77,12 +81,23 @@ bool RunCommand::ApplyOverrides(TEvsim& sim, TClimateSource& climate) const {
     o.SimLoops = *FLoops;
     sim.SetVDOptions(o);
   }
-  if (FClimate.empty()) return true;
   std::vector<TUserMessage> messages;
-  const std::string file = std::filesystem::absolute(FClimate).lexically_normal().string();
-  const bool loaded = LoadSILOClimate(sim.Climate(), climate, file, "", messages);
+  bool ready = true;
+  if (!FClimate.empty()) {
+    const std::string file = std::filesystem::absolute(FClimate).lexically_normal().string();
+    if (LowerExtension(file).rfind(".xl", 0) == 0) {
+      // A workbook is read with the simulation's own mapping, or the user's default one.
+      if (climate.SourceIsSilo) climate.ExcelParams = DefaultExcelMapping();
+      ready = OpenExcelClimate(climate, file, "", messages);
+    } else {
+      ready = LoadSILOClimate(sim.Climate(), climate, file, "", messages);
+    }
+  }
+  // There is no "Read" button here: a workbook opened but not read is read now.
+  if (ready && !climate.SourceIsSilo && climate.ExcelLoaded && !climate.ExcelRead)
+    ready = ReadExcelClimateData(sim.Climate(), climate, messages);
   Print(std::cerr, messages);
-  return loaded;
+  return ready;
 }
 
 int RunCommand::RunSimulation(TEvsim& sim, const TClimateSource& climate, const TVDFrmOptions& options,

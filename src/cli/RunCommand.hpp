@@ -23,8 +23,8 @@ class RunCommand {
   int Run() const;
 
  private:
-  // The file's settings changed by the options; false (with the message printed) when the
-  // climate given cannot be loaded.
+  // The file's settings changed by the options, and the climate made ready (a workbook's data
+  // read); false, with the message printed, when the climate cannot be loaded.
   bool ApplyOverrides(TEvsim& sim, TClimateSource& climate) const;
   // The simulation run through the run control into store: an exit code.
   int RunSimulation(TEvsim& sim, const TClimateSource& climate, const TVDFrmOptions& options,

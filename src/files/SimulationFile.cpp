@@ -389,9 +389,15 @@ TSimFileResult OpenSimulationFile(const std::string& file, TVDFrmOptions& option
   }
   result.Messages = std::move(content.Messages);
 
+  // The climate file again, from its stored path or beside the simulation file; a workbook's
+  // data are read at once when the mapping says so.
   TClimateSource source = content.Climate;
   if (source.SourceIsSilo && source.SiloLoaded)
     LoadSILOClimate(work->Climate(), source, source.SiloFileName, FolderOf(file), result.Messages);
+  if (!source.SourceIsSilo && source.ExcelLoaded &&
+      OpenExcelClimate(source, source.ExcelFileName, FolderOf(file), result.Messages) &&
+      source.ExcelParams.AutoRead)
+    ReadExcelClimateData(work->Climate(), source, result.Messages);
   ImportUserSets(*work, content, options, result.Messages);
 
   sim = std::move(work);

@@ -237,6 +237,19 @@ TEST_F(CliRun, OptionsOverrideTheFileAndSaveTheSimulationAsRun) {
   EXPECT_EQ(again.out.substr(again.out.find("\nClimate:")), o.out.substr(o.out.find("\nClimate:")));
 }
 
+TEST_F(CliRun, AnExcelClimateIsReadWithTheDefaultMapping) {
+  const Output o = Run("run " + Quote(kCuttingTrial) + " --from 1990-01-01 --to 1990-12-31 --climate " +
+                       Quote(kDalbyWorkbook));
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(Field(o.out, "Climate:"),
+            fs::path(kDalbyWorkbook).lexically_normal().string() + " (worksheet Site)");
+  double rain1990 = 0.0;
+  for (const auto& [date, mm] : SiloRain(kDalby))
+    if (date.rfind("1990", 0) == 0) rain1990 += mm;
+  EXPECT_NEAR(std::stod(SummaryRow(o.out, "1990")[cRain]), rain1990, 0.5)
+      << "the workbook holds Dalby's record";
+}
+
 TEST_F(CliRun, FailuresPrintTheirMessageAndExitWithCodeTwo) {
   const std::string good = Slurp(kDairyFarm);
   auto replaced = [&](const std::string& from, const std::string& to) {
@@ -251,6 +264,7 @@ TEST_F(CliRun, FailuresPrintTheirMessageAndExitWithCodeTwo) {
   deep += "</Evsim></Veldra>";
   const std::map<std::string, std::string> files = {
       {"text.mvsx", "just text\n"},
+      {"text.xlsx", "not a workbook\n"},
       {"plant.mvsx", "<Veldra Module=\"evPlant\"><evPlant/></Veldra>"},
       {"truncated.mvsx", good.substr(0, good.size() / 3)},
       {"number.mvsx",
@@ -288,6 +302,8 @@ TEST_F(CliRun, FailuresPrintTheirMessageAndExitWithCodeTwo) {
        "Unable to locate the file:\n\n" + Path("nowhere.txt")},
       {"run " + Quote(kDairyFarm) + " --climate " + Quote(Path("text.mvsx")),
        std::string(msg::kClimateFileProblem)},
+      {"run " + Quote(kDairyFarm) + " --climate " + Quote(Path("text.xlsx")),
+       "Unable to open: " + Path("text.xlsx")},
       {"run " + Quote(kDairyFarm) + " --from 2019-02-30", "not a date written YYYY-MM-DD"},
       {"run " + Quote(kDairyFarm) + " --loops 0", "--loops"},
       {"run", "FILE is required"},

@@ -376,5 +376,65 @@ TEST_F(SimulationClimate, AClimateThatCannotBeLoadedLeavesTheSimulationWithoutOn
   EXPECT_FALSE(climate.SiloLoaded);
 }
 
+TEST_F(SimulationClimate, AnExcelWorkbookIsOpenedAgainAndReadWhenItsMappingSaysSo) {
+  const fs::path workbook = Home() / "weather" / "dalby.xlsx";
+  fs::create_directories(workbook.parent_path());
+  fs::copy_file(std::string(VELDRA_DATA_DIR) + "/climate/dalby_1984-2000.xlsx", workbook);
+  const std::string file = File("farm.mvsx");
+  auto save = [&](const std::string& sheet, bool autoRead) {
+    auto sim = std::make_unique<TEvsim>(kModelMilvane);
+    TClimateSource source;
+    source.SourceIsSilo = false;
+    source.ExcelLoaded = true;
+    source.ExcelFileName = workbook.string();
+    source.ExcelParams.ClimateWS = sheet;
+    source.ExcelParams.col_CO2 = 12;
+    source.ExcelParams.AutoRead = autoRead;
+    ASSERT_TRUE(SaveSimulationFile(file, *options, *sim, source).Ok);
+  };
+
+  save("Site", true);
+  pugi::xml_document doc;
+  ASSERT_TRUE(LoadXMLFile(file, doc, nullptr));
+  const pugi::xml_node element = doc.document_element().child("ClimateFile").child("ClimateFile");
+  EXPECT_STREQ(element.child("UseSILO").text().get(), "False");
+  EXPECT_STREQ(element.child("Excel_ClimateFileName").text().get(), workbook.c_str());
+  EXPECT_STREQ(element.child("col_CO2").text().get(), "12");
+  EXPECT_FALSE(element.child("SILO_ClimateFileName"));
+
+  TSimFileResult r = Open(file);
+  ASSERT_TRUE(r.Ok);
+  EXPECT_FALSE(Mentions(r.Messages, "Excel")) << Joined(r.Messages);
+  EXPECT_TRUE(climate.ExcelLoaded);
+  EXPECT_TRUE(climate.ExcelRead) << "read at once: AutoRead";
+  EXPECT_FALSE(climate.SourceIsSilo);
+  EXPECT_EQ(climate.ExcelParams.col_CO2, 12);
+  EXPECT_EQ(opened->Climate().Dates().dt_start, 30682.0);  // 1 January 1984
+
+  // Without AutoRead the workbook is open but its data wait for "Read".
+  save("Site", false);
+  fs::rename(workbook, Home() / "dalby.xlsx");  // and it moved beside the simulation
+  r = Open(file);
+  EXPECT_TRUE(climate.ExcelLoaded) << Joined(r.Messages);
+  EXPECT_FALSE(climate.ExcelRead);
+  EXPECT_EQ(climate.ExcelFileName, (Home() / "dalby.xlsx").string());
+  std::vector<TUserMessage> messages;
+  EXPECT_TRUE(ReadExcelClimateData(opened->Climate(), climate, messages));
+  EXPECT_TRUE(climate.ExcelRead);
+
+  // A worksheet the workbook does not have.
+  fs::rename(Home() / "dalby.xlsx", workbook);
+  save("Nowhere", true);
+  r = Open(file);
+  ASSERT_TRUE(r.Ok);
+  EXPECT_TRUE(climate.ExcelLoaded);
+  EXPECT_FALSE(climate.ExcelRead);
+  ASSERT_FALSE(r.Messages.empty());
+  EXPECT_EQ(r.Messages.back().Kind, TMessageKind::Error);
+  EXPECT_EQ(r.Messages.back().Text.rfind("Can't find Worksheet:  Nowhere\n\r\n\rMake sure that the file", 0),
+            0u)
+      << r.Messages.back().Text;
+}
+
 }  // namespace
 }  // namespace veldra
