@@ -59,6 +59,8 @@ RunCommand::RunCommand(CLI::App& app)
 }
 
 int RunCommand::Run() const {
+  // From here on Ctrl+C stops the work at the next safe point: nothing is left half-written.
+  const InterruptGuard guard;
   TVDFrmOptions options(kModelMilvane);
   options.ReadFromReg();
   std::unique_ptr<TEvsim> sim;
@@ -66,6 +68,10 @@ int RunCommand::Run() const {
   const TSimFileResult opened = OpenSimulationFile(FFile, options, sim, climate);
   Print(std::cerr, opened.Messages);
   if (!opened.Ok || !ApplyOverrides(*sim, climate)) return kExitBadInput;
+  if (Interrupted()) {
+    std::cerr << msg::kSimulationStopped << "\n";
+    return kExitInterrupted;
+  }
   TStorage store;
   const int code = RunSimulation(*sim, climate, options, store);
   return code != kExitOk ? code : WriteOutputs(*sim, climate, options, store);
@@ -120,26 +126,25 @@ int RunCommand::WriteOutputs(TEvsim& sim, const TClimateSource& climate, TVDFrmO
   WriteRunSummary(std::cout, store, run, FByPaddock);
   std::cout << std::flush;
 
-  if (!FSave.empty()) {
+  if (!FSave.empty() && !Interrupted()) {
     const TSimFileResult saved = SaveSimulationFile(FSave, options, sim, climate);
     Print(std::cerr, saved.Messages);
     if (!saved.Ok) return kExitBadInput;
     std::cerr << "Simulation saved: " << FSave << "\n";
   }
-  if (!FCsv.empty()) {
+  if (!FCsv.empty() && !Interrupted()) {
     std::vector<std::string> written;
     std::string error;
     // Ctrl+C between two files ends the output there; every file written is whole.
-    const RunProgress interruptible(std::cerr, false);
     if (!WriteResultsCsv(store, FCsv, Interrupted, written, &error)) {
       std::cerr << msg::kCsvNotWritten << error << "\n";
       return kExitBadInput;
     }
-    if (Interrupted()) {
-      std::cerr << msg::kOutputStopped << "\n";
-      return kExitInterrupted;
-    }
-    std::cerr << written.size() << " CSV files written to " << FCsv << "\n";
+    if (!Interrupted()) std::cerr << written.size() << " CSV files written to " << FCsv << "\n";
+  }
+  if (Interrupted()) {
+    std::cerr << msg::kOutputStopped << "\n";
+    return kExitInterrupted;
   }
   return kExitOk;
 }

@@ -17,17 +17,16 @@ constexpr int kBarWidth = 40;
 
 bool Interrupted() { return gInterrupted != 0; }
 
-RunProgress::RunProgress(std::ostream& out, bool terminal) : FOut(out), FTerminal(terminal) {
+InterruptGuard::InterruptGuard() {
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, &FPrevious);
 }
 
-RunProgress::~RunProgress() {
-  Finish();
-  sigaction(SIGINT, &FPrevious, nullptr);
-}
+InterruptGuard::~InterruptGuard() { sigaction(SIGINT, &FPrevious, nullptr); }
+
+RunProgress::RunProgress(std::ostream& out, bool terminal) : FOut(out), FTerminal(terminal) {}
 
 void RunProgress::Progress(int percent) {
   if (percent == FPercent) return;
