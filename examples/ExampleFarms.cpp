@@ -78,15 +78,15 @@ std::unique_ptr<TEvsim> DairyFarm() {
     Sow(s.Paddock(pdk), sward, areas[pdk - 1]);
   }
 
-  // The herd: 200 cows in one group, calving from 20 August, 300 days in milk.
+  // The herd: 200 cows in one group, calving on 1 September (spring), 300 days in milk.
   for (int id = 1; id <= kMaxAnimals; ++id) {
     s.SetImplementAnimalSysNo(kDairy, id, id == 1);
     s.SetNoAnimals_init(kDairy, id, id == 1 ? 200 : 0);
   }
   s.SetManOption_stock(kDairy, 3);
   TDamParams calving = s.DamParams(kDairy, 1);
-  calving.Birth_dy = 20;
-  calving.Birth_mn = 8;
+  calving.Birth_dy = 1;
+  calving.Birth_mn = 9;
   calving.LactDays = 300;
   s.SetDamParams(kDairy, 1, calving);
   for (int m = 1; m <= 12; ++m) {

@@ -57,7 +57,7 @@ TEST_F(Examples, TheDairyFarmFileIsTheFarmTheProjectMakes) {
   EXPECT_EQ(s.Animal(1).CoreAnimalType(), 3);
   EXPECT_EQ(s.ManOption_stock(3), 3) << "a dairy herd";
   EXPECT_EQ(s.NoAnimals_init(3, 1), 200);
-  EXPECT_EQ(s.DamParams(3, 1).Birth_mn, 8) << "calving at the end of winter, into spring";
+  EXPECT_EQ(s.DamParams(3, 1).Birth_mn, 9) << "calving in spring";
   EXPECT_TRUE(s.MP_CutParams().Implement) << "conservation cuts";
   EXPECT_TRUE(s.Fertilizer(1).Params().Implement);
   EXPECT_TRUE(s.Irrigation(1).Params().Implement);
