@@ -18,9 +18,9 @@ inline constexpr const char* kClimateFile = "temperate_dairy_30y.txt";
 
 // Ten paddocks of perennial ryegrass and white clover (two with plantain), 75 ha, grazed in
 // rotation by pasture mass (a spring-summer and an autumn-winter phase) by 200 dairy cows
-// calving in spring (1 September), fed concentrate in the dairy and silage in winter; conservation cuts
-// in spring; urea after grazing and after cutting; six paddocks irrigated in summer; soil
-// water, soil carbon and nitrogen with urine patches.
+// calving in spring (1 September), fed concentrate in the dairy and silage in winter;
+// conservation cuts in spring; urea after grazing and after cutting; six paddocks irrigated in
+// summer; soil water, soil carbon and nitrogen with urine patches.
 std::unique_ptr<TEvsim> DairyFarm();
 
 // One paddock of perennial ryegrass and white clover cut every month to 1 t DM/ha, with urea
