@@ -12,6 +12,8 @@ namespace {
 
 // Files up to build 140 say "PlantPasture" instead of PlantKind.
 constexpr int kBuildSlotPlantKind = 140;
+// Far more plant types than any catalogue had.
+constexpr int kNoOldPlantTypes = 100;
 
 template <class V, class P>
 void VisitPaddockParams(V& v, P& p) {
@@ -79,6 +81,8 @@ bool ReadSoilSet(pugi::xml_node e, const char* typeName, int typeCount, const ch
 std::string PaddockElementName(int pdk) { return "evPaddock" + std::to_string(pdk); }
 
 int MapOldPlantType(int type, int build) {
+  // Numbers no catalogue ever had stay as they are (and are refused by the reader).
+  if (type < 0 || type >= kNoOldPlantTypes) return type;
   int t = type;
   if (build < 52 && t >= 7 && t <= 16) {
     switch (t) {

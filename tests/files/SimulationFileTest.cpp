@@ -290,6 +290,8 @@ TEST(MapOldPlantType, TheFourRulesApplyInTurn) {
       {10, 82, 10},  // today's numbers
       {0, 30, 0},    // a user-defined set stays one
       {14, 186, 14},
+      {2147483647, 60, 2147483647},  // no catalogue number: left for the reader to refuse
+      {-5, 60, -5},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MapOldPlantType(c.type, c.build), c.expected) << c.type << " of build " << c.build;
