@@ -449,6 +449,7 @@ void TEvsim::InitPaddocks() {
 // Every stock slot: its starting head count, its reference intake (Init), the farm's
 // supplements, and the stock class's set-up when the slot is simulated.
 void TEvsim::InitAnimals(int cat) {
+  ClearStockCalendar();
   for (int id = 1; id <= kMaxAnimals; ++id) {
     for (int c = 1; c <= kNoAnimalCategories; ++c) FNoAnimals[c][id] = FNoAnimals_init[c][id];
     TEvanimal& a = *FAnimals[id];

@@ -62,6 +62,14 @@ struct TPdkVars_IC {
   bool operator==(const TPdkVars_IC&) const = default;
 };
 
+// Time since the weaners of a stock slot arrived, or since the young of a dam were born: whole
+// months (stepped on the start's day of the month), weeks and days.
+struct TStockAge {
+  int months = 0;
+  int weeks = 0;
+  int days = 0;
+};
+
 template <class T>
 using TPdkArray = std::array<T, kMaxPaddocks + 1>;  // 1..30
 template <class T>
@@ -233,16 +241,15 @@ class TEvsim final : public TEvclass {
   void SetFeedMan_Wt(int cat, int month, const TFeedMan_Wt_an& v) {
     if (IsCategoryMonth(cat, month)) FFeedMan_Wt[cat][month] = v;
   }
+  // Breeding records. Numbers that would make or lose animals are brought into range where they
+  // are set: no negative young per dam, death rates within 0..1, no negative replacements, and a
+  // replacement age that names one of the four young groups (0..3).
   const TDamParams& DamParams(int cat, int id) const { return FDamParams[cat][id]; }
-  void SetDamParams(int cat, int id, const TDamParams& v) {
-    if (IsStockSlot(cat, id)) FDamParams[cat][id] = v;
-  }
+  void SetDamParams(int cat, int id, const TDamParams& v);
   const TDamReplacementParams& DamReplacementParams(int cat, int id) const {
     return FDamReplacementParams[cat][id];
   }
-  void SetDamReplacementParams(int cat, int id, const TDamReplacementParams& v) {
-    if (IsStockSlot(cat, id)) FDamReplacementParams[cat][id] = v;
-  }
+  void SetDamReplacementParams(int cat, int id, const TDamReplacementParams& v);
   const TWeanerParams& WeanerParams(int cat, int id) const { return FWeanerParams[cat][id]; }
   void SetWeanerParams(int cat, int id, const TWeanerParams& v) {
     if (IsStockSlot(cat, id)) FWeanerParams[cat][id] = v;
@@ -260,6 +267,25 @@ class TEvsim final : public TEvclass {
     if (IsCategoryNo(cat)) FWeanerImportedYr[cat] = value;
   }
 
+  // Stock calendar state. KidOn: the dam in slot id has young at foot (the young are slot
+  // id + 1; for a replacement herd, slot 14 holds the young of the year). mate_doy: the day of
+  // the year on which the breeding animals of slot id become pregnant.
+  bool KidOn(int cat, int id) const { return FKidOn[cat][id]; }
+  int mate_doy(int id) const { return Fmate_doy[id]; }
+  int weaner_months(int id) const { return Fweaner_age[id].months; }
+  int weaner_weeks(int id) const { return Fweaner_age[id].weeks; }
+  int weaner_days(int id) const { return Fweaner_age[id].days; }
+  int kid_months(int id) const { return Fkid_age[id].months; }
+  int kid_weeks(int id) const { return Fkid_age[id].weeks; }
+  int kid_days(int id) const { return Fkid_age[id].days; }
+  // C and N (kg) in the bodies of the animals the stock calendar brought onto the farm today
+  // (imports and births) and took off it (removals, weaning, replacement groups leaving,
+  // deaths). With the herd's daily growth they account for every change of HerdBodyNu.
+  const TElArrayS& StockArrivals() const { return FStockArrivals; }
+  const TElArrayS& StockDepartures() const { return FStockDepartures; }
+  // C and N (kg) in the bodies of the animals in the simulated stock slots.
+  TElArrayS HerdBodyNu() const;
+
   // Day counters.
   int SimDay() const { return FSimDay; }
   int SimWeek() const { return FSimWeek; }
@@ -276,6 +302,9 @@ class TEvsim final : public TEvclass {
   int ReleaseDays(int pdk) const { return FReleaseDays[pdk]; }
   int MP_CurrentGrazePdk() const { return FMP_CurrentGrazePdk; }
   int an_no_tot() const { return Fan_no_tot; }
+  // The multiple-paddock rotation is released today (the farm holds no animals, or a crop
+  // grazing ended).
+  bool reset_MPgraze() const { return Freset_MPgraze; }
   // Whether a fire burnt the farm today.
   bool FireToday() const { return FFireToday; }
   // The simulated animal category: the core type of stock group 1.
@@ -301,7 +330,22 @@ class TEvsim final : public TEvclass {
   void RunSinglePaddockCut();
   void RunSinglePaddockCrop();
   void InitStockClass(int cat, int id);
+  void ClearStockCalendar();
   void StockCalendar();
+  // The stock calendar, step by step.
+  void RunStockShortcut(int cat);
+  void RunWeaners(int cat, int id);
+  void RunDamsWithYoung(int cat, int id);
+  void RunDairyHerd(int cat, int id);
+  void RunReplacementHerd(int cat, int id);
+  void AgeReplacementGroups(int cat, int dam, float deathRate);
+  // A simulated young slot beside a breeding slot: the slot after it for dams with young, slot
+  // 14 for a replacement herd; 0 when there is none.
+  int YoungSlot(int cat, int dam) const;
+  // Head counts the calendar changes, with the bodies that join or leave the farm booked.
+  void RemoveStock(int cat, int id, int n);
+  void AddStock(int cat, int id, int n);
+  void BearYoung(int cat, int dam, int young, int n);
 
   int FModel;
   std::unique_ptr<TClimate> FClimate;
@@ -357,6 +401,14 @@ class TEvsim final : public TEvclass {
   TCatIdArray<bool> FWeanerOn{};
   TCatArray<bool> FAllowMultWeanerPerYr{};
   TCatArray<bool> FWeanerImportedYr{};
+
+  // Stock calendar state.
+  TCatIdArray<bool> FKidOn{};
+  std::array<int, kMaxAnimals + 1> Fmate_doy{};
+  std::array<TStockAge, kMaxAnimals + 1> Fweaner_age{};
+  std::array<TStockAge, kMaxAnimals + 1> Fkid_age{};
+  TElArrayS FStockArrivals{};
+  TElArrayS FStockDepartures{};
 
   // Day counters.
   int FSimDay = 0, FSimWeek = 0, FSimMonth = 0, FSimDayOfMonth = 0, FSimYear = 0;

@@ -1,4 +1,4 @@
-// The daily management step of the farm and the stock calendar.
+// The daily management step of the farm.
 
 #include <algorithm>
 #include <cmath>
@@ -38,40 +38,6 @@ void TEvsim::RunSinglePaddockCrop() {
   p.RunOneDay();
   const int harvestPhase = crop.CropKind() == 0 ? 7 : 4;
   if (crop.Phase() == harvestPhase) p.Harvest(c.Residual);
-}
-
-// Which animals of a stock class start the run grown up: every slot of mature and dairy herds,
-// the dams (odd slots) of dams with young and the breeding group (slot 13) of a replacement herd.
-// Imported weaners and the young start absent.
-void TEvsim::InitStockClass(int cat, int id) {
-  TEvanimal& a = *FAnimals[id];
-  bool mature = false;
-  switch (FManOption_stock[cat]) {
-    case 0:
-    case 3: mature = true; break;
-    case 1: FWeanerOn[cat][id] = false; break;
-    case 2: mature = id % 2 == 1; break;
-    case 4: mature = id == 13; break;
-    default: break;
-  }
-  if (mature) {
-    a.DoMaturity();
-  } else {
-    a.SetMature(false);
-    FNoAnimals[cat][id] = 0;
-  }
-}
-
-// Head count of the farm and today's date for every simulated stock group.
-void TEvsim::StockCalendar() {
-  const int cat = AnimalCategory();
-  Fan_no_tot = 0;
-  for (int id = 1; id <= kMaxAnimals; ++id) {
-    if (!FImplementAnimalSysNo[cat][id]) continue;
-    Fan_no_tot += FNoAnimals[cat][id];
-    FAnimals[id]->SetToday(FToday);
-  }
-  Freset_MPgraze = Fan_no_tot == 0;
 }
 
 }  // namespace veldra

@@ -1121,12 +1121,12 @@ void TEvanimal::Init() {
 }
 
 // Days a newborn fed for optimal growth takes to reach 99.5 % of its mature protein (at most
-// 5001).
+// kMaxGrowDays).
 int TEvanimal::DaysToMaturity() {
   DoBirth();
   CalcRequirements();
   int days = 0;
-  while (FVars.W_P < 0.995f * FParams.W_Pmx && days < 5001) {
+  while (FVars.W_P < 0.995f * FParams.W_Pmx && days < kMaxGrowDays) {
     GrowSimple();
     ++days;
   }

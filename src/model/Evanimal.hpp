@@ -18,6 +18,8 @@ namespace veldra {
 inline constexpr int kNoAnimalTypes = 4;
 // Species slots a paddock can offer (1..5 pasture, 6..8 crop).
 inline constexpr int kAnSpeciesSlots = 8;
+// Most days an animal is grown for in one go, from birth towards maturity.
+inline constexpr int kMaxGrowDays = 5001;
 
 // Per species slot, index 1..8 (index 0 unused).
 using TAnSpArrayS = std::array<float, kAnSpeciesSlots + 1>;
@@ -293,6 +295,8 @@ class TEvanimal final : public TEvclass {
   const TFeedMan_an& FeedMan_an() const { return FFeedMan_an; }
   // Supplements may be fed today (the weight and pasture thresholds give it memory).
   bool FeedSupplements() const { return FeedSupp; }
+  // The body's C and N, kg (protein and fat; water carries neither, the foetus is not counted).
+  TElArrayS BodyNu() const;
 
   int MEintakeStrategy() const { return FMEintakeStrategy; }
   void SetMEintakeStrategy(int value) { FMEintakeStrategy = value; }
@@ -336,8 +340,6 @@ class TEvanimal final : public TEvclass {
   void BuildReferenceIntake(int days);
   // Completes a supplement's parts and returns its ME per kg C, with its methane coefficient.
   float SuppFeedValue(TAnimalSupp& supp, float& ECH4_coeff) const;
-  // The body's C and N, kg (protein and fat; water carries neither).
-  TElArrayS BodyNu() const;
   void ChooseFeedPlan();
   void CalcRequirements();
   float fn_WF_opt() const;
