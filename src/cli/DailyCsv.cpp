@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "model/EvDates.hpp"
+#include "cli/CsvText.hpp"
 
 namespace veldra::cli {
 
@@ -51,11 +51,6 @@ void AppendNumber(std::string& row, double v) {
   row.append(buf, r.ptr);
 }
 
-void AppendTwoDigits(std::string& row, int v) {
-  row += static_cast<char>('0' + v / 10);
-  row += static_cast<char>('0' + v % 10);
-}
-
 }  // namespace
 
 bool WriteDailyCsv(TClimate& climate, std::ostream& out) {
@@ -68,13 +63,8 @@ bool WriteDailyCsv(TClimate& climate, std::ostream& out) {
   const TDateTime start = climate.Dates().dt_start;
   for (int i = 0; i < climate.NoDays() && out; ++i) {
     climate.SetToday(start + i);
-    const TDecodedDate d = DecodeDate(start + i);
     row.clear();
-    row += std::to_string(d.year);
-    row += '-';
-    AppendTwoDigits(row, d.month);
-    row += '-';
-    AppendTwoDigits(row, d.day);
+    AppendIsoDate(row, start + i);
     for (const TColumn& col : kColumns) {
       row += ',';
       AppendNumber(row, col.value(climate));

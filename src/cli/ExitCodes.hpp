@@ -4,6 +4,7 @@
 namespace veldra::cli {
 
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitBadInput = 2;  // bad arguments, unreadable input, unwritable output
+inline constexpr int kExitBadInput = 2;       // bad arguments, unreadable input, unwritable output
+inline constexpr int kExitInterrupted = 130;  // stopped by Ctrl+C (128 + SIGINT, as shells report it)
 
 }  // namespace veldra::cli

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "climate/TextInput.hpp"
+#include "model/EvDates.hpp"
 
 namespace veldra::cli {
 
@@ -50,6 +51,30 @@ CLI::Validator WholeNumberIn(uint64_t lo, uint64_t hi) {
         return {};
       },
       range);
+}
+
+bool ParseIsoDate(const std::string& text, TDateTime& date) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  int parts[3] = {0, 0, 0};
+  const size_t starts[3] = {0, 5, 8}, lengths[3] = {4, 2, 2};
+  for (int k = 0; k < 3; ++k) {
+    const char* first = text.data() + starts[k];
+    const char* last = first + lengths[k];
+    const auto [ptr, ec] = std::from_chars(first, last, parts[k]);
+    if (ec != std::errc() || ptr != last || *first == '-' || *first == '+') return false;
+  }
+  if (!IsValidDate(parts[0], parts[1], parts[2])) return false;
+  date = EncodeDate(parts[0], parts[1], parts[2]);
+  return true;
+}
+
+CLI::Validator IsoDateText() {
+  return CLI::Validator(
+      [](std::string& input) -> std::string {
+        TDateTime date = 0.0;
+        return ParseIsoDate(input, date) ? std::string() : "'" + input + "' is not a date written YYYY-MM-DD";
+      },
+      "YYYY-MM-DD");
 }
 
 std::string LowerExtension(const std::string& file) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/EvTypes.hpp"
+
 namespace veldra::cli {
 
 // A finite decimal number from lo to hi; above lo only, when aboveLo.
@@ -15,6 +17,10 @@ CLI::Validator NumberIn(double lo, double hi, bool aboveLo = false);
 // A whole number written in decimal digits, from lo to hi.
 CLI::Validator WholeNumberIn(uint64_t lo, uint64_t hi);
 
+// A calendar date written YYYY-MM-DD.
+CLI::Validator IsoDateText();
+// The date of such a text; false when it is not one.
+bool ParseIsoDate(const std::string& text, TDateTime& date);
 // The extension of a file name in lower case, with its ".": "site.XLSX" gives ".xlsx".
 std::string LowerExtension(const std::string& file);
 

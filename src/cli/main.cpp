@@ -9,6 +9,7 @@
 #include "cli/ClimateCommand.hpp"
 #include "cli/ExitCodes.hpp"
 #include "cli/ParamsCommand.hpp"
+#include "cli/RunCommand.hpp"
 
 int main(int argc, char** argv) {
   using namespace veldra::cli;
@@ -18,12 +19,14 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     ClimateCommand climate(app);
     ParamsCommand params(app);
+    RunCommand run(app);
     try {
       app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
       // Help and version exit 0 after printing; every real parse error is bad input.
       return app.exit(e) == 0 ? kExitOk : kExitBadInput;
     }
+    if (run.Chosen()) return run.Run();
     return params.Chosen() ? params.Run() : climate.Run();
   } catch (const std::exception& e) {
     std::cerr << "veldra: " << e.what() << "\n";

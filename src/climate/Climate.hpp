@@ -40,6 +40,8 @@ struct TClimateParams {
   float CO2_const_value = 380.0f;
   float gcC3 = 0.015f;
   float gcC4 = 0.01f;
+
+  bool operator==(const TClimateParams&) const = default;
 };
 
 struct TClimateDates {

@@ -1,5 +1,6 @@
 #include "files/XmlFile.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -16,6 +17,26 @@ bool Fail(std::string* error, const std::string& why) {
   return false;
 }
 
+// The depth of the deepest element, walking the tree without recursion.
+int Depth(const pugi::xml_document& doc) {
+  int depth = 0, deepest = 0;
+  pugi::xml_node n = doc.first_child();
+  while (n) {
+    if (n.type() == pugi::node_element) deepest = std::max(deepest, depth + 1);
+    if (n.first_child()) {
+      n = n.first_child();
+      ++depth;
+      continue;
+    }
+    while (n && !n.next_sibling()) {
+      n = n.parent();
+      --depth;
+    }
+    if (n) n = n.next_sibling();
+  }
+  return deepest;
+}
+
 }  // namespace
 
 bool LoadXMLBuffer(const void* data, size_t size, pugi::xml_document& doc, std::string* error) {
@@ -24,6 +45,10 @@ bool LoadXMLBuffer(const void* data, size_t size, pugi::xml_document& doc, std::
   if (!result)
     return Fail(error, std::string(msg::kXmlMalformed) + " (" + result.description() + ", at byte " +
                            std::to_string(result.offset) + ")");
+  if (Depth(doc) > kMaxXMLDepth) {
+    doc.reset();
+    return Fail(error, std::string(msg::kXmlTooDeep));
+  }
   return true;
 }
 

@@ -11,9 +11,12 @@ namespace veldra {
 
 // Far above any simulation file (30 paddocks with every set embedded is a few megabytes).
 inline constexpr std::uintmax_t kMaxXMLFileBytes = 64u << 20;
+// Far deeper than any file the program writes (a simulation file nests about eight elements
+// deep); a document nested deeper is refused as no file of this program.
+inline constexpr int kMaxXMLDepth = 64;
 
-// False, with the reason in *error, when the file cannot be read, is too large or is not
-// well-formed XML.
+// False, with the reason in *error, when the file cannot be read, is too large, is not
+// well-formed XML or nests elements deeper than kMaxXMLDepth.
 bool LoadXMLFile(const std::string& file, pugi::xml_document& doc, std::string* error);
 // Parses a document held in memory by the same rules.
 bool LoadXMLBuffer(const void* data, size_t size, pugi::xml_document& doc, std::string* error);

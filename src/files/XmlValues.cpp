@@ -73,22 +73,40 @@ std::string JoinList(std::span<const T> values, Format format) {
   return text;
 }
 
-// The list rule over the element's text; convert(item) gives the value of one item. Works on a
-// copy so that a conversion error leaves values unchanged.
+// The list rule over text: the values of at most limit items, converted by convert(item).
+template <class T, class Convert>
+std::vector<T> ReadItems(std::string_view text, size_t limit, Convert convert) {
+  std::vector<T> items;
+  while (items.size() < limit) {
+    while (text.size() > 1 && (text.front() == ';' || text.front() == ' ')) text.remove_prefix(1);
+    const size_t semi = text.find(';');
+    if (semi == std::string_view::npos || semi == 0) break;
+    items.push_back(convert(text.substr(0, semi)));
+    text.remove_prefix(semi + 1);
+  }
+  return items;
+}
+
+// The list rule into values: positions past the items read keep their values. A conversion
+// error leaves values unchanged.
 template <class T, class Convert>
 void ReadList(pugi::xml_node parent, const char* name, std::span<T> values, Convert convert) {
   const pugi::xml_node e = parent.child(name);
   if (!e) return;
-  std::vector<T> copy(values.begin(), values.end());
-  std::string_view text = e.text().get();
-  for (size_t i = 0; i < copy.size(); ++i) {
-    while (text.size() > 1 && (text.front() == ';' || text.front() == ' ')) text.remove_prefix(1);
-    const size_t semi = text.find(';');
-    if (semi == std::string_view::npos || semi == 0) break;
-    copy[i] = convert(text.substr(0, semi));
-    text.remove_prefix(semi + 1);
-  }
-  std::copy(copy.begin(), copy.end(), values.begin());
+  const std::vector<T> items = ReadItems<T>(e.text().get(), values.size(), convert);
+  std::copy(items.begin(), items.end(), values.begin());
+}
+
+template <class T, class Convert>
+std::optional<std::vector<T>> ReadCountedList(pugi::xml_node parent, const char* name, int count,
+                                              Convert convert) {
+  const pugi::xml_node e = parent.child(name);
+  if (!e) return std::nullopt;
+  if (count < 0) Fail(msg::kXmlNegativeCount, name, std::to_string(count));
+  std::vector<T> items = ReadItems<T>(e.text().get(), static_cast<size_t>(count), convert);
+  if (items.size() < static_cast<size_t>(count))
+    Fail(msg::kXmlShortList, name, std::to_string(items.size()) + " of " + std::to_string(count));
+  return items;
 }
 
 constexpr const char* kPoolNames[kNoOMPools] = {"PoolFast", "PoolSlow", "PoolInert"};
@@ -238,6 +256,16 @@ void XML_ReadSingleArray(pugi::xml_node parent, const char* name, std::span<floa
 
 void XML_ReadBoolArray(pugi::xml_node parent, const char* name, std::span<bool> values) {
   ReadList(parent, name, values, EqualsTrueText);
+}
+
+std::optional<std::vector<int>> XML_ReadIntList(pugi::xml_node parent, const char* name, int count) {
+  return ReadCountedList<int>(parent, name, count,
+                              [name](std::string_view item) { return XMLTextToInteger(item, name); });
+}
+
+std::optional<std::vector<float>> XML_ReadSingleList(pugi::xml_node parent, const char* name, int count) {
+  return ReadCountedList<float>(parent, name, count,
+                                [name](std::string_view item) { return XMLTextToSingle(item, name); });
 }
 
 // ---- Pool-by-element arrays ---------------------------------------------------------------------

@@ -15,11 +15,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <pugixml.hpp>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/EvTypes.hpp"
 
@@ -72,6 +74,12 @@ void XML_ReadIntArray(pugi::xml_node parent, const char* name, std::span<int> va
 void XML_ReadSingleArray(pugi::xml_node parent, const char* name, std::span<float> values);
 void XML_ReadBoolArray(pugi::xml_node parent, const char* name, std::span<bool> values);
 
+// A list whose number of values is stored beside it (a date list and the lists that go with
+// it): exactly count values, by the list rule. Nothing when the element is absent; throws
+// TXMLValueError when count is negative or the element holds fewer values than count.
+std::optional<std::vector<int>> XML_ReadIntList(pugi::xml_node parent, const char* name, int count);
+std::optional<std::vector<float>> XML_ReadSingleList(pugi::xml_node parent, const char* name, int count);
+
 // ---- Pool-by-element arrays ---------------------------------------------------------------------
 
 using TPoolElValues = std::array<TElArrayS, kNoOMPools>;  // [pool][el]
@@ -96,11 +104,15 @@ class TXMLValueWriter {
   void Single(const char* name, float value) { XML_WriteSingle(FParent, name, value); }
   void Integer(const char* name, int value) { XML_WriteInteger(FParent, name, value); }
   void Boolean(const char* name, bool value) { XML_WriteBoolean(FParent, name, value); }
+  void Date(const char* name, TDateTime value) { XML_WriteDate(FParent, name, value); }
   void Singles(const char* name, const char* typeLabel, std::span<const float> values) {
     XML_WriteSingleArray(FParent, name, typeLabel, values);
   }
   void Integers(const char* name, const char* typeLabel, std::span<const int> values) {
     XML_WriteIntArray(FParent, name, typeLabel, values);
+  }
+  void Booleans(const char* name, const char* typeLabel, std::span<const bool> values) {
+    XML_WriteBoolArray(FParent, name, typeLabel, values);
   }
   void PoolElArray(const char* name, const char* typeLabel, const TPoolElValues& values) {
     XML_WritePoolElArray(FParent, name, typeLabel, values);
@@ -127,11 +139,15 @@ class TXMLValueReader {
     value = static_cast<uint16_t>(std::clamp(wide, 0, 0xFFFF));
   }
   void Boolean(const char* name, bool& value) { XML_ReadBoolean(FParent, name, value); }
+  void Date(const char* name, TDateTime& value) { XML_ReadDate(FParent, name, value); }
   void Singles(const char* name, const char*, std::span<float> values) {
     XML_ReadSingleArray(FParent, name, values);
   }
   void Integers(const char* name, const char*, std::span<int> values) {
     XML_ReadIntArray(FParent, name, values);
+  }
+  void Booleans(const char* name, const char*, std::span<bool> values) {
+    XML_ReadBoolArray(FParent, name, values);
   }
   void PoolElArray(const char* name, const char*, TPoolElValues& values) {
     XML_ReadPoolElArray(FParent, name, values);

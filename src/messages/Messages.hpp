@@ -89,6 +89,8 @@ inline constexpr std::string_view kUnableToAccessRoamingDir = "Unable to access 
 inline constexpr std::string_view kXmlCannotOpen = "the file cannot be opened";
 inline constexpr std::string_view kXmlTooLarge = "the file is larger than any file the program writes";
 inline constexpr std::string_view kXmlMalformed = "the file is not well-formed XML";
+inline constexpr std::string_view kXmlTooDeep =
+    "the file nests elements deeper than any file the program writes";
 inline constexpr std::string_view kXmlNoModule = "the file holds no element ";
 inline constexpr std::string_view kXmlMissingPart =
     "a required part of the parameter set is missing, or it names a type this program does not have";
@@ -96,6 +98,62 @@ inline constexpr std::string_view kXmlMissingPart =
 inline constexpr std::string_view kXmlBadNumber = "not a number: ";
 inline constexpr std::string_view kXmlBadInteger = "not a whole number: ";
 inline constexpr std::string_view kXmlBadDate = "not a day/month/year date: ";
+// A list whose count is stored beside it holds fewer values than the count, or the count is
+// negative: the element's name and the numbers follow.
+inline constexpr std::string_view kXmlShortList = "the list holds fewer values than its count: ";
+inline constexpr std::string_view kXmlNegativeCount = "a count of values must not be negative: ";
+// A simulation file names a paddock or a management option this program does not have.
+inline constexpr std::string_view kXmlBadPaddockNo = "not a paddock number (1 to 30): ";
+inline constexpr std::string_view kXmlBadManOption = "not a management option (0 to 4): ";
+
+// ---- Simulation files
+
+// A simulation file could not be opened; its name and why follow.
+inline constexpr std::string_view kProblemWithFile = "There is a problem with file:\n\r\n\r";
+// Why: the document is not a simulation.
+inline constexpr std::string_view kNotASimulationFile =
+    "the file holds no simulation (no element \"Evsim\" in the document element)";
+// A file of another edition: "This is a simulation file for " + its program + kAnimalNotRead.
+inline constexpr std::string_view kSimFileFor = "This is a simulation file for ";
+inline constexpr std::string_view kAnimalNotRead = ".\n\rAnimal selection will not be read.";
+// Embedded sets added to the user's library on opening: the heading (one set, several sets),
+// then per kind its heading and one line per set.
+inline constexpr std::string_view kModuleImported = "The following module has been imported:\n\r\n\r";
+inline constexpr std::string_view kModulesImported = "The following modules have been imported:\n\r\n\r";
+inline constexpr std::string_view kModuleImportedRenamed =
+    "The following module has been imported and renamed to avoid parameter set conflict:\n\r\n\r";
+inline constexpr std::string_view kModulesImportedRenamed =
+    "The following modules have been imported and renamed to avoid parameter set conflict:\n\r\n\r";
+inline constexpr std::string_view kImportHeadingPlant = "Plant:";
+inline constexpr std::string_view kImportHeadingWater = "Water:";
+inline constexpr std::string_view kImportHeadingSoil = "Soil:";
+inline constexpr std::string_view kImportHeadingStock = "Stock:";
+// An embedded set could not be written to the library (the simulation keeps it); why follows.
+inline constexpr std::string_view kImportFailed = "A parameter set could not be added to your library: ";
+// Parts of a simulation file that could not be read, so the defaults stand in for them.
+inline constexpr std::string_view kSimSettingsNotRead =
+    "The simulation settings in the file have no header (\"Properties\") and were not read: the "
+    "default settings are used.";
+inline constexpr std::string_view kPaddockNotRead = "Paddock ";
+inline constexpr std::string_view kPaddockNotReadTail =
+    " could not be read (a part is missing or names a parameter set this program does not have): "
+    "it has the default set-up.";
+inline constexpr std::string_view kAnimalSetNotRead =
+    "The animal type could not be read (a part is missing or it names a type this program does not "
+    "have): the current animal type is kept.";
+// Saving: user-defined sets in use whose library file is missing or unreadable were written from
+// the simulation's own copy; one line per set follows.
+inline constexpr std::string_view kSavedOwnCopy =
+    "These parameter sets are not in your library (or their library file could not be read), so "
+    "the simulation's own copy of each was saved in the file:\n\r\n\r";
+
+// ---- The command-line program
+
+// "veldra run --csv": the folder or a file could not be written; why follows.
+inline constexpr std::string_view kCsvNotWritten = "The CSV files were not written: ";
+// Ctrl+C while the results were being written: the files written so far are whole.
+inline constexpr std::string_view kOutputStopped =
+    "Output stopped: the files written before Ctrl+C are complete, the others were not written.";
 
 // "veldra params export": no built-in or user set of the kind has the name given.
 inline constexpr std::string_view kParamsUnknownSet = "No parameter set of that name: ";

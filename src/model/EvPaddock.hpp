@@ -38,6 +38,8 @@ struct TPaddockParams {
   float LatFlowLength = 100.0f;
   float TreeCover = 0.0f;  // fraction
   bool ImplementTree = false;
+
+  bool operator==(const TPaddockParams&) const = default;
 };
 
 struct TPaddockVars {

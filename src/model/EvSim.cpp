@@ -161,7 +161,7 @@ void TEvsim::SetManagementDefs() {
   FMP_HoldingPdk = 1;
   FMP_CutParams = TMP_CutParams{};
   FMP_CutParams_date = TMP_CutParams_date{};
-  FSHPparams = TSHPparams{};
+  SetSHPparams(TSHPparams{});
   FCropGrazeParams[1] = TCropGrazeParams{};
   FCropGrazeParams[2] = TCropGrazeParams{};
   FCropGrazeParams[2].dy_sow = 15;

@@ -45,11 +45,15 @@ inline constexpr int kModelMilvane = 2;
 struct TSimDates {
   TDateTime dt_start = 0.0;
   TDateTime dt_end = 0.0;
+
+  bool operator==(const TSimDates&) const = default;
 };
 
 struct TGHGfactors {
   float CH4toCO2e = 21.0f;
   float N2OtoCO2e = 310.0f;
+
+  bool operator==(const TGHGfactors&) const = default;
 };
 
 // Saved paddock initial conditions: soil water and soil nutrient state.
@@ -107,8 +111,11 @@ class TEvsim final : public TEvclass {
   TEvanimal& Animal(int id) { return *FAnimals[id]; }
   const TEvanimal& Animal(int id) const { return *FAnimals[id]; }
   TFertilizer& Fertilizer(int k) { return *FFertilizer[k]; }
+  const TFertilizer& Fertilizer(int k) const { return *FFertilizer[k]; }
   TIrrigation& Irrigation(int k) { return *FIrrigation[k]; }
+  const TIrrigation& Irrigation(int k) const { return *FIrrigation[k]; }
   TNitrifInhib& NitrifInhib(int k) { return *FNitrifInhib[k]; }
+  const TNitrifInhib& NitrifInhib(int k) const { return *FNitrifInhib[k]; }
 
   // Main settings. An indexed setter ignores a number that names no slot (such numbers come
   // from settings and files); paddock numbers and list counts are brought into range where they

@@ -10,6 +10,8 @@
 namespace veldra {
 
 void TEvsim::SetSHPparams(const TSHPparams& value) {
+  // The cells are sized from animal 1's reference intake, which its Init works out.
+  FAnimals[1]->Init();
   FSHPparams = value;
   TSHPparams& s = FSHPparams;
   const TEvanimal& a = *FAnimals[1];

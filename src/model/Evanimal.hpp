@@ -34,6 +34,8 @@ struct TAnimalSupp {
   float fS = 0.0f;
   float digF = 0.0f;
   float digTot = 0.0f;
+
+  bool operator==(const TAnimalSupp&) const = default;
 };
 
 // The composition a supplement is given by (fibre, protein, total digestibility) completed: the
@@ -51,6 +53,8 @@ struct TFeedMan_an {
   float Itot_mx = 0.0f;
   bool Implement_Itot_mx = false;
   std::array<int, 7> FeedOrder{0, 1, 2, 3, 4, 5, 6};  // 1..6
+
+  bool operator==(const TFeedMan_an&) const = default;
 };
 
 // Live-weight (kg) and pasture (kg C/ha) thresholds that switch supplements on and off for dry
@@ -59,6 +63,8 @@ struct TFeedMan_Wt_an {
   bool AlwaysAvailable = true;
   float W_an_start = 0.0f, W_an_stop = 0.0f;
   float W_pas_start = 0.0f, W_pas_stop = 0.0f;
+
+  bool operator==(const TFeedMan_Wt_an&) const = default;
 };
 
 // Reference intake of the growing animal at 101 points from birth (0) to mature protein (100).

@@ -12,6 +12,8 @@ struct TFertParams_date {
   std::vector<TDateTime> FertDate;
   std::vector<TCSArrayS> FertDateAmount;  // nitrate and ammonium per date, kg N/m2
   int FertDateCount = 0;
+
+  bool operator==(const TFertParams_date&) const = default;
 };
 
 struct TFertParams {
@@ -26,6 +28,8 @@ struct TFertParams {
   TElArrayS LeafNuFracCrit{0.0f, 0.8f, 0.0f, 0.0f, 0.0f};
   int MinDaysBetweenApp = 14;
   TFertParams_date FertParams_date;
+
+  bool operator==(const TFertParams&) const = default;
 };
 
 struct TFertEnv {

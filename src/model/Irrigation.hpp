@@ -12,6 +12,8 @@ struct TIrrigParams_date {
   std::vector<TDateTime> IrrigDate;
   int IrrigDateCount = 0;
   std::vector<float> IrrigDateAmount;  // mm per date
+
+  bool operator==(const TIrrigParams_date&) const = default;
 };
 
 struct TIrrigParams {
@@ -27,6 +29,8 @@ struct TIrrigParams {
   int hour_start = 9, hour_end = 12;
   int MinDaysBetweenApp = 5;
   TIrrigParams_date IrrigParams_date;
+
+  bool operator==(const TIrrigParams&) const = default;
 };
 
 struct TIrrigEnv {

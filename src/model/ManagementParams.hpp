@@ -15,12 +15,16 @@ namespace veldra {
 
 struct TSP_CutParams_simple {
   float Residual = 0.045f;
+
+  bool operator==(const TSP_CutParams_simple&) const = default;
 };
 
 struct TSP_CutParams_date {
   float Residual = 0.045f;
   std::vector<TDateTime> CutDate;
   int CutDateCount = 0;
+
+  bool operator==(const TSP_CutParams_date&) const = default;
 };
 
 struct TSP_CutParams {
@@ -28,12 +32,16 @@ struct TSP_CutParams {
   TSP_CutParams_simple SP_CutParams_simple;
   TSP_CutParams_date SP_CutParams_date;
   bool SP_Return2Litter = false;
+
+  bool operator==(const TSP_CutParams&) const = default;
 };
 
 struct TSP_CropParams {
   float Residual = 0.0f;
   int dy_sow = 15;
   int mn_sow = 3;
+
+  bool operator==(const TSP_CropParams&) const = default;
 };
 
 struct TSP_GrazeParams_SS {
@@ -41,6 +49,8 @@ struct TSP_GrazeParams_SS {
   float dwt_DeStock = 0.045f;
   float dwt_ReStock = 0.09f;
   int MinDays_DeStock = 30;
+
+  bool operator==(const TSP_GrazeParams_SS&) const = default;
 };
 
 struct TSP_GrazeParams_VSS {
@@ -49,18 +59,24 @@ struct TSP_GrazeParams_VSS {
   float Residual_vss = 0.0675f;
   float vss_SD_mx = 50.0f;
   bool Implement_vss_SD_mx = false;
+
+  bool operator==(const TSP_GrazeParams_VSS&) const = default;
 };
 
 struct TSP_GrazeParams_RG_wt {
   float dwt_DeStock = 0.045f;
   float dwt_ReStock = 0.1125f;
   float Wpas_residual = 0.036f;
+
+  bool operator==(const TSP_GrazeParams_RG_wt&) const = default;
 };
 
 struct TSP_GrazeParams_RG_time {
   bool Interval_days = false;
   int Interval = 1;
   float Wpas_residual = 0.0675f;
+
+  bool operator==(const TSP_GrazeParams_RG_time&) const = default;
 };
 
 struct TSP_GrazeParams_RG_wt_days {
@@ -68,6 +84,8 @@ struct TSP_GrazeParams_RG_wt_days {
   float Wresidual = 0.045f;
   int days_on_pdk = 1;
   int NoAnimals = 0;  // derived by SetSP_GrazeParams
+
+  bool operator==(const TSP_GrazeParams_RG_wt_days&) const = default;
 };
 
 struct TSP_GrazeParams_RG_wt_date {
@@ -75,6 +93,8 @@ struct TSP_GrazeParams_RG_wt_date {
   std::vector<TDateTime> GrazeDate;
   std::vector<int> GrazeDateAnNo;
   int GrazeDateCount = 0;
+
+  bool operator==(const TSP_GrazeParams_RG_wt_date&) const = default;
 };
 
 struct TSP_GrazeParams {
@@ -85,6 +105,8 @@ struct TSP_GrazeParams {
   TSP_GrazeParams_RG_time SP_GrazeParams_RG_time;
   TSP_GrazeParams_RG_wt_days SP_GrazeParams_RG_wt_days;
   TSP_GrazeParams_RG_wt_date SP_GrazeParams_RG_wt_date;
+
+  bool operator==(const TSP_GrazeParams&) const = default;
 };
 
 // ---- Multiple paddocks -----------------------------------------------------------------------
@@ -92,6 +114,8 @@ struct TSP_GrazeParams {
 struct TMP_GrazeParams_FixedTime {
   int DaysOnPdk = 14;
   bool Sequence = false;
+
+  bool operator==(const TMP_GrazeParams_FixedTime&) const = default;
 };
 
 struct TMP_GrazeParams_Wt {
@@ -100,6 +124,8 @@ struct TMP_GrazeParams_Wt {
   float Wpas_moveon = 0.09f;
   float Wpas_crit = 0.0675f;
   bool ChaseFeed = false;
+
+  bool operator==(const TMP_GrazeParams_Wt&) const = default;
 };
 
 struct TMP_GrazeParams_LeafStage {
@@ -109,6 +135,8 @@ struct TMP_GrazeParams_LeafStage {
   float Wpas_moveon = 0.09f;
   float Wpas_crit = 0.0675f;
   bool ChaseFeed = false;
+
+  bool operator==(const TMP_GrazeParams_LeafStage&) const = default;
 };
 
 struct TMP_GrazeParams {
@@ -120,6 +148,8 @@ struct TMP_GrazeParams {
   TMP_GrazeParams_Wt MP_GrazeParams_Wt;
   TMP_GrazeParams_LeafStage MP_GrazeParams_LeafStage;
   bool Remove_Dry_MP_rotation = false;
+
+  bool operator==(const TMP_GrazeParams&) const = default;
 };
 
 struct TMP_CutParams {
@@ -133,6 +163,8 @@ struct TMP_CutParams {
   float Residual = 0.045f;
   bool Return2Litter = false;
   TMP_CutParams() { ImplementCut_pdk.fill(true); }
+
+  bool operator==(const TMP_CutParams&) const = default;
 };
 
 struct TMP_CutParams_date {
@@ -141,6 +173,8 @@ struct TMP_CutParams_date {
   std::vector<int> PdkNo_cut;
   int CutDateCount = 0;
   bool Return2Litter = false;
+
+  bool operator==(const TMP_CutParams_date&) const = default;
 };
 
 struct TCropGrazeParams {
@@ -153,6 +187,8 @@ struct TCropGrazeParams {
   int Harvest_option = 0;  // 0 graze at stem elongation, 1 booting, 2 soft dough, 3 maturity
   int days2graze = 90;
   float Wcrop_res_brassica = 0.045f;
+
+  bool operator==(const TCropGrazeParams&) const = default;
 };
 
 // ---- Subdivided paddock ----------------------------------------------------------------------
@@ -168,6 +204,8 @@ struct TSHPparams {
   int SHP_NoAnimals_cell = 0;
   float SHP_rho_pdk = 0.0f;
   int SHP_Nreturn = 0;  // 0 "Uniform", 1 "Sequence", 2 "Random"
+
+  bool operator==(const TSHPparams&) const = default;
 };
 
 // ---- Fire ------------------------------------------------------------------------------------
@@ -185,6 +223,8 @@ struct TFireParams {
   float be_N2O = 0.007f;  // fraction of burnt N emitted as N2O-N
   float fN_ash = 0.02f;   // N:C of ash
   float gam_ash = 0.5f;   // fraction of ash retained on the paddock
+
+  bool operator==(const TFireParams&) const = default;
 };
 
 // ---- Stock calendar records ------------------------------------------------------------------
@@ -197,6 +237,8 @@ struct TWeanerParams {
   int months = 6;
   int weeks = 26;
   int RemoveOption = 0;  // 0 "Date", 1 "Months", 2 "Weeks"
+
+  bool operator==(const TWeanerParams&) const = default;
 };
 
 struct TDamParams {
@@ -208,6 +250,8 @@ struct TDamParams {
   int months = 4;
   int weeks = 17;
   int RemoveOption = 0;
+
+  bool operator==(const TDamParams&) const = default;
 };
 
 struct TDamReplacementParams {
@@ -225,6 +269,8 @@ struct TDamReplacementParams {
   int ReplacementAge = 2;
   int NoMother = 100;
   int NoKidsReplace = 20;
+
+  bool operator==(const TDamReplacementParams&) const = default;
 };
 
 }  // namespace veldra

@@ -12,6 +12,8 @@ struct TNitrInhibParams {
   float NI_q = 2.0f;
   int App_dy = 1, App_mn = 1;
   bool Implement = false;
+
+  bool operator==(const TNitrInhibParams&) const = default;
 };
 
 class TNitrifInhib final : public TEvclass {

@@ -107,6 +107,15 @@ bool TStorage::Init() {
   return made;
 }
 
+double TStorage::Area(int ItemNo) const {
+  if (ItemNo == 0) {
+    double area = 0.0;
+    for (int k = 1; k <= FNoPdks; ++k) area += FArea[k];
+    return area;
+  }
+  return ItemNo >= 1 && ItemNo <= FNoPdks ? FArea[ItemNo] : 0.0;
+}
+
 void TStorage::SetStData() {
   if (!FstIJsim || !FSt_clm[0].Allocated()) return;
   const TEvsim& sim = *FstIJsim;
@@ -151,8 +160,7 @@ void TStorage::CalcTotals() {
   if (!FSt_clm[0].Allocated()) return;
   // Paddocks by their share of the stored area.
   std::array<double, kMaxPaddocks + 1> wPdk{};
-  double area = 0.0;
-  for (int k = 1; k <= FNoPdks; ++k) area += FArea[k];
+  const double area = Area(0);
   for (int k = 1; k <= FNoPdks; ++k) wPdk[k] = area > 0.0 ? FArea[k] / area : 0.0;
   for (TSt_data& s : FSt_pdk) s.CalcTotals(FNoPdks, 0, wPdk);
   for (int q = 0; q < FNoLayerQuantities; ++q) FSt_pdk_L[q].CalcTotals(FNoPdks, FNoLayers, wPdk);

@@ -77,6 +77,8 @@ class TStorage {
   int LayerNo(TLayerQuantity q) const { return LayerQuantityNo(q, FIncludePatches); }
   // Soil layers totalled into the farm item (the simulation's layers at Init).
   int NoLayers() const { return FNoLayers; }
+  // Area (ha) of a stored paddock item, as the run had it; item 0 is the whole farm.
+  double Area(int ItemNo) const;
   // Bytes held by all series.
   std::size_t Bytes() const;
 

@@ -11,6 +11,17 @@ namespace veldra {
 
 namespace {
 
+// Library code that runs before or between the simulated days (the settings store, a window's
+// signals) may leave the upper halves of the processor's AVX registers in use. Until they are
+// cleared, every SSE instruction of the model waits on them: on Intel processors with AVX-512
+// the whole run then takes about four times as long. Clearing them costs one instruction.
+void ClearUpperVectorState() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  static const bool avx = __builtin_cpu_supports("avx");
+  if (avx) __asm__ volatile("vzeroupper" ::: "memory");
+#endif
+}
+
 TRunResult Refusal(TRunOutcome outcome, std::string message, TMessageKind kind = TMessageKind::Information) {
   return {outcome, std::move(message), kind};
 }
@@ -134,6 +145,7 @@ bool TRunControl::RunLoops(TRunObserver& observer) {
       // Saved initial conditions come back on every anniversary of the start, never on it.
       if (resetYearly && day > first && date.month == start.month && date.day == start.day)
         FSim.ReSetPdkVars_IC();
+      ClearUpperVectorState();
       FSim.SetToday(day);
       FSim.RunOneDay();
       if (loop == loops) FStore.SetStData();

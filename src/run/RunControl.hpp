@@ -10,19 +10,12 @@
 
 #include <string>
 
+#include "files/ClimateSource.hpp"
+#include "messages/UserMessage.hpp"
 #include "model/EvSim.hpp"
 #include "results/EvSimStorage.hpp"
 
 namespace veldra {
-
-// Where the simulation's climate comes from and how far it has been loaded.
-struct TClimateSource {
-  bool SiloLoaded = false;   // a SILO file has been read into the record
-  bool ExcelLoaded = false;  // an Excel climate workbook is open
-  bool ExcelRead = false;    // its data have been read into the record
-  bool SourceIsSilo = true;  // the run takes the SILO file (else the workbook)
-  std::string SiloFileName;  // read again before every run
-};
 
 // The user's library of saved paddock initial-condition sets.
 class TPdkVarsICLibrary {
@@ -64,8 +57,6 @@ enum class TRunOutcome {
   // The store could not get the memory; it holds nothing.
   InsufficientMemory,
 };
-
-enum class TMessageKind { Information, Error };
 
 struct TRunResult {
   TRunOutcome Outcome = TRunOutcome::Finished;

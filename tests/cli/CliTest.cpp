@@ -1,8 +1,6 @@
 // Runs the built veldra program as a user would and checks what it prints and how it exits.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QSettings>
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CliTestKit.hpp"
 #include "climate/WeatherGenerator.hpp"
 #include "files/EvSimFileHandling.hpp"
 #include "messages/Messages.hpp"
@@ -20,83 +19,7 @@
 namespace veldra {
 namespace {
 
-namespace fs = std::filesystem;
-
-const std::string kDalby = std::string(VELDRA_DATA_DIR) + "/climate/dalby_1984-2000_silo.txt";
-const std::string kDalbyWorkbook = std::string(VELDRA_DATA_DIR) + "/climate/dalby_1984-2000.xlsx";
-
-struct Output {
-  int code = -1;
-  std::string out, err;
-};
-
-std::string Slurp(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// A path quoted for the shell (the test folders hold no quotes).
-std::string Quote(const std::string& path) {
-  std::string q(1, '\'');
-  q += path;
-  q += '\'';
-  return q;
-}
-
-class Cli : public ::testing::Test {
- protected:
-  void SetUp() override {
-    FDir = fs::temp_directory_path() / ("veldra_cli_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(FDir);
-    fs::create_directories(FDir);
-    // The program's settings store and library live in this test's folder, never the user's.
-    setenv("XDG_DATA_HOME", (FDir / "data").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (FDir / "config").c_str(), 1);
-  }
-  void TearDown() override { fs::remove_all(FDir); }
-
-  // Runs veldra with the arguments (already quoted where needed).
-  Output Run(const std::string& args) const {
-    const fs::path out = FDir / "stdout.txt", err = FDir / "stderr.txt";
-    const std::string cmd =
-        Quote(VELDRA_EXE) + " " + args + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
-    const int status = std::system(cmd.c_str());
-    Output o;
-    o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    o.out = Slurp(out);
-    o.err = Slurp(err);
-    fs::remove(out);
-    fs::remove(err);
-    return o;
-  }
-
-  std::string Path(const std::string& name) const { return (FDir / name).string(); }
-
-  fs::path FDir;
-};
-
-// The text after "label" on the line that starts with it (after leading blanks).
-std::string Field(const std::string& text, const std::string& label) {
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    const auto start = line.find_first_not_of(' ');
-    if (start != std::string::npos && line.compare(start, label.size(), label) == 0) {
-      const std::string rest = line.substr(start + label.size());
-      return rest.substr(std::min(rest.find_first_not_of(' '), rest.size()));
-    }
-  }
-  return "<no line " + label + ">";
-}
-
-std::vector<std::string> Split(const std::string& line) {
-  std::vector<std::string> fields;
-  std::istringstream in(line);
-  std::string f;
-  while (std::getline(in, f, ',')) fields.push_back(f);
-  return fields;
-}
+using namespace testkit;
 
 TEST_F(Cli, PrintsTheVersion) {
   const Output o = Run("--version");
@@ -448,15 +371,8 @@ TEST_F(Cli, SaysWhenTheRecordWasCut) {
   EXPECT_EQ(Field(o.out, "Complete years:"), "1901 to 2050 (150)");
 }
 
-// "veldra params", with the program's library in this test's folder.
-class CliParams : public Cli {
+class CliParams : public CliWithLibrary {
  protected:
-  void SetUp() override {
-    Cli::SetUp();
-    fs::create_directories(Library());
-  }
-  fs::path Library() const { return FDir / "data" / "Orrin" / "Veldra"; }
-
   static inline const TFileProps kProps{"MV", "5.8.2.186", "Bob", "1/2/2003; 4.5.6"};
 };
 

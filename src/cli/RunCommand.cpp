@@ -1,0 +1,152 @@
+#include "cli/RunCommand.hpp"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include "cli/ExcelMapping.hpp"
+#include "cli/ExitCodes.hpp"
+#include "cli/OptionChecks.hpp"
+#include "cli/ResultsCsv.hpp"
+#include "cli/RunProgress.hpp"
+#include "cli/RunSummary.hpp"
+#include "files/SimulationFile.hpp"
+#include "messages/Messages.hpp"
+#include "run/RunControl.hpp"
+#include "run/UserPdkVarsICLibrary.hpp"
+
+namespace veldra::cli {
+
+namespace {
+
+// The messages one per paragraph, with the line breaks of this system.
+void Print(std::ostream& out, const std::vector<TUserMessage>& messages) {
+  for (const TUserMessage& m : messages) {
+    std::string text;
+    for (size_t i = 0; i < m.Text.size(); ++i) {
+      const bool lineBreak = m.Text.compare(i, kMessageLineBreak.size(), kMessageLineBreak) == 0;
+      text += lineBreak ? '\n' : m.Text[i];
+      if (lineBreak) i += kMessageLineBreak.size() - 1;
+    }
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    out << text << "\n";
+  }
+}
+
+std::string ClimateName(const TClimateSource& climate) {
+  if (climate.SourceIsSilo) return climate.SiloFileName;
+  return climate.ExcelFileName + " (worksheet " + climate.ExcelParams.ClimateWS + ")";
+}
+
+}  // namespace
+
+RunCommand::RunCommand(CLI::App& app)
+    : FApp(app.add_subcommand("run", "Run a simulation file and print the summary of its results")) {
+  FApp->add_option("FILE", FFile, "Simulation file (.mvsx)")->required();
+  FApp->add_option("--from", FFrom, "First day of the run, instead of the file's")->check(IsoDateText());
+  FApp->add_option("--to", FTo, "Last day of the run, instead of the file's")->check(IsoDateText());
+  FApp->add_option("--loops", FLoops, "Times the run goes over its dates (results of the last)")
+      ->transform(WholeNumberIn(1, 1000));
+  FApp->add_option(
+      "--climate", FClimate,
+      "Climate file to run with instead of the file's: SILO text, or an Excel workbook (.xlsx) read "
+      "with the simulation's column mapping (or the default one)");
+  FApp->add_option("--csv", FCsv, "Folder to write the stored daily series to, as CSV files");
+  FApp->add_option("--save", FSave, "Save the simulation as run to this file");
+  FApp->add_flag("--by-paddock", FByPaddock, "Also summarise each paddock year by year");
+}
+
+int RunCommand::Run() const {
+  // From here on Ctrl+C stops the work at the next safe point: nothing is left half-written.
+  const InterruptGuard guard;
+  TVDFrmOptions options(kModelMilvane);
+  options.ReadFromReg();
+  std::unique_ptr<TEvsim> sim;
+  TClimateSource climate;
+  const TSimFileResult opened = OpenSimulationFile(FFile, options, sim, climate);
+  Print(std::cerr, opened.Messages);
+  if (!opened.Ok || !ApplyOverrides(*sim, climate)) return kExitBadInput;
+  if (Interrupted()) {
+    std::cerr << msg::kSimulationStopped << "\n";
+    return kExitInterrupted;
+  }
+  TStorage store;
+  const int code = RunSimulation(*sim, climate, options, store);
+  return code != kExitOk ? code : WriteOutputs(*sim, climate, options, store);
+}
+
+bool RunCommand::ApplyOverrides(TEvsim& sim, TClimateSource& climate) const {
+  TSimDates dates = sim.Dates();
+  if (!FFrom.empty()) ParseIsoDate(FFrom, dates.dt_start);
+  if (!FTo.empty()) ParseIsoDate(FTo, dates.dt_end);
+  sim.SetDates(dates);
+  if (FLoops) {
+    TVDOptions o = sim.VDOptions();
+    o.SimLoops = *FLoops;
+    sim.SetVDOptions(o);
+  }
+  std::vector<TUserMessage> messages;
+  bool ready = true;
+  if (!FClimate.empty()) {
+    const std::string file = std::filesystem::absolute(FClimate).lexically_normal().string();
+    if (LowerExtension(file).rfind(".xl", 0) == 0) {
+      // A workbook is read with the simulation's own mapping, or the user's default one.
+      if (climate.SourceIsSilo) climate.ExcelParams = DefaultExcelMapping();
+      ready = OpenExcelClimate(climate, file, "", messages);
+    } else {
+      ready = LoadSILOClimate(sim.Climate(), climate, file, "", messages);
+    }
+  }
+  // There is no "Read" button here: a workbook opened but not read is read now.
+  if (ready && !climate.SourceIsSilo && climate.ExcelLoaded && !climate.ExcelRead)
+    ready = ReadExcelClimateData(sim.Climate(), climate, messages);
+  Print(std::cerr, messages);
+  return ready;
+}
+
+int RunCommand::RunSimulation(TEvsim& sim, const TClimateSource& climate, const TVDFrmOptions& options,
+                              TStorage& store) const {
+  const TUserPdkVarsICLibrary library(options);
+  RunProgress progress(std::cerr, isatty(STDERR_FILENO) != 0);
+  const TRunResult result = TRunControl(sim, store, &library).Run(climate, progress);
+  progress.Finish();
+  if (result.Finished()) return kExitOk;
+  std::cerr << result.Message << "\n";
+  return result.Outcome == TRunOutcome::Stopped ? kExitInterrupted : kExitBadInput;
+}
+
+int RunCommand::WriteOutputs(TEvsim& sim, const TClimateSource& climate, TVDFrmOptions& options,
+                             const TStorage& store) const {
+  TRunDescription run;
+  run.SimulationFile = FFile;
+  run.ClimateFile = ClimateName(climate);
+  run.Loops = std::max(sim.VDOptions().SimLoops, 1);
+  WriteRunSummary(std::cout, store, run, FByPaddock);
+  std::cout << std::flush;
+
+  if (!FSave.empty() && !Interrupted()) {
+    const TSimFileResult saved = SaveSimulationFile(FSave, options, sim, climate);
+    Print(std::cerr, saved.Messages);
+    if (!saved.Ok) return kExitBadInput;
+    std::cerr << "Simulation saved: " << FSave << "\n";
+  }
+  if (!FCsv.empty() && !Interrupted()) {
+    std::vector<std::string> written;
+    std::string error;
+    // Ctrl+C between two files ends the output there; every file written is whole.
+    if (!WriteResultsCsv(store, FCsv, Interrupted, written, &error)) {
+      std::cerr << msg::kCsvNotWritten << error << "\n";
+      return kExitBadInput;
+    }
+    if (!Interrupted()) std::cerr << written.size() << " CSV files written to " << FCsv << "\n";
+  }
+  if (Interrupted()) {
+    std::cerr << msg::kOutputStopped << "\n";
+    return kExitInterrupted;
+  }
+  return kExitOk;
+}
+
+}  // namespace veldra::cli

@@ -1,0 +1,47 @@
+#pragma once
+// "veldra run FILE.mvsx": opens a simulation file, runs the simulation through the run control
+// (the same checks, loops and results as the desktop program's Run), shows progress on
+// standard error and prints the summary of the results. Options override the file's dates,
+// loops and climate, write the stored daily series as CSV files, and save the simulation as run.
+// Ctrl+C stops the run after the day in progress: "Simulation stopped", nothing written, exit 130.
+
+#include <CLI/CLI.hpp>
+#include <optional>
+#include <string>
+
+#include "files/ClimateSource.hpp"
+#include "files/VDFrmOptions.hpp"
+#include "model/EvSim.hpp"
+#include "results/EvSimStorage.hpp"
+
+namespace veldra::cli {
+
+class RunCommand {
+ public:
+  explicit RunCommand(CLI::App& app);
+  bool Chosen() const { return FApp->parsed(); }
+  int Run() const;
+
+ private:
+  // The file's settings changed by the options, and the climate made ready (a workbook's data
+  // read); false, with the message printed, when the climate cannot be loaded.
+  bool ApplyOverrides(TEvsim& sim, TClimateSource& climate) const;
+  // The simulation run through the run control into store: an exit code.
+  int RunSimulation(TEvsim& sim, const TClimateSource& climate, const TVDFrmOptions& options,
+                    TStorage& store) const;
+  // Everything made from a finished run, in order: the summary, the saved simulation, the CSV
+  // files. An exit code.
+  int WriteOutputs(TEvsim& sim, const TClimateSource& climate, TVDFrmOptions& options,
+                   const TStorage& store) const;
+
+  CLI::App* FApp;
+  std::string FFile;
+  std::string FFrom, FTo;
+  std::optional<int> FLoops;
+  std::string FClimate;
+  std::string FCsv;
+  std::string FSave;
+  bool FByPaddock = false;
+};
+
+}  // namespace veldra::cli
