@@ -77,6 +77,34 @@ CLI::Validator IsoDateText() {
       "YYYY-MM-DD");
 }
 
+bool ParsePictureSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  int sides[2] = {0, 0};
+  const std::string parts[2] = {text.substr(0, x), text.substr(x + 1)};
+  for (int k = 0; k < 2; ++k) {
+    const char* first = parts[k].data();
+    const char* last = first + parts[k].size();
+    const auto [ptr, ec] = std::from_chars(first, last, sides[k]);
+    if (parts[k].empty() || ec != std::errc() || ptr != last || sides[k] < 100 || sides[k] > 10000)
+      return false;
+  }
+  width = sides[0];
+  height = sides[1];
+  return true;
+}
+
+CLI::Validator PictureSizeText() {
+  return CLI::Validator(
+      [](std::string& input) -> std::string {
+        int w = 0, h = 0;
+        return ParsePictureSize(input, w, h)
+                   ? std::string()
+                   : "'" + input + "' is not a size written WxH, each side 100 to 10000 pixels";
+      },
+      "WxH");
+}
+
 std::string LowerExtension(const std::string& file) {
   return LowerAscii(std::filesystem::path(file).extension().string());
 }

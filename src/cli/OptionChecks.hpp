@@ -21,6 +21,10 @@ CLI::Validator WholeNumberIn(uint64_t lo, uint64_t hi);
 CLI::Validator IsoDateText();
 // The date of such a text; false when it is not one.
 bool ParseIsoDate(const std::string& text, TDateTime& date);
+// A picture size written WxH in pixels, each side from 100 to 10000.
+CLI::Validator PictureSizeText();
+// The sides of such a text; false when it is not one.
+bool ParsePictureSize(const std::string& text, int& width, int& height);
 // The extension of a file name in lower case, with its ".": "site.XLSX" gives ".xlsx".
 std::string LowerExtension(const std::string& file);
 

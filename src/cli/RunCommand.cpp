@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QGuiApplication>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -9,9 +10,11 @@
 #include "cli/ExcelMapping.hpp"
 #include "cli/ExitCodes.hpp"
 #include "cli/OptionChecks.hpp"
+#include "cli/ResultGraphFiles.hpp"
 #include "cli/ResultsCsv.hpp"
 #include "cli/RunProgress.hpp"
 #include "cli/RunSummary.hpp"
+#include "climate/TextInput.hpp"
 #include "files/SimulationFile.hpp"
 #include "messages/Messages.hpp"
 #include "run/RunControl.hpp"
@@ -56,6 +59,18 @@ RunCommand::RunCommand(CLI::App& app)
   FApp->add_option("--csv", FCsv, "Folder to write the stored daily series to, as CSV files");
   FApp->add_option("--save", FSave, "Save the simulation as run to this file");
   FApp->add_flag("--by-paddock", FByPaddock, "Also summarise each paddock year by year");
+  FApp->add_option("--graphs", FGraphs,
+                   "Folder to draw result graphs into, each a file named after its title");
+  FApp->add_option("--layout", FLayout, "Summary layout whose nine graphs --graphs draws")
+      ->capture_default_str();
+  FApp->add_option("--graph", FGraphNumbers, "Catalogue graph to draw instead of the layout's (repeatable)")
+      ->transform(WholeNumberIn(0, 9999));
+  FApp->add_option("--format", FFormat, "Picture format of the graphs")
+      ->check(CLI::IsMember({"png", "svg"}, CLI::ignore_case))
+      ->capture_default_str();
+  FApp->add_option("--size", FSize, "Size of the graphs in pixels")
+      ->check(PictureSizeText())
+      ->capture_default_str();
 }
 
 int RunCommand::Run() const {
@@ -67,14 +82,15 @@ int RunCommand::Run() const {
   TClimateSource climate;
   const TSimFileResult opened = OpenSimulationFile(FFile, options, sim, climate);
   Print(std::cerr, opened.Messages);
-  if (!opened.Ok || !ApplyOverrides(*sim, climate)) return kExitBadInput;
+  std::vector<int> graphs;
+  if (!opened.Ok || !GraphsToDraw(options, graphs) || !ApplyOverrides(*sim, climate)) return kExitBadInput;
   if (Interrupted()) {
     std::cerr << msg::kSimulationStopped << "\n";
     return kExitInterrupted;
   }
   TStorage store;
   const int code = RunSimulation(*sim, climate, options, store);
-  return code != kExitOk ? code : WriteOutputs(*sim, climate, options, store);
+  return code != kExitOk ? code : WriteOutputs(*sim, climate, options, store, graphs);
 }
 
 bool RunCommand::ApplyOverrides(TEvsim& sim, TClimateSource& climate) const {
@@ -117,8 +133,26 @@ int RunCommand::RunSimulation(TEvsim& sim, const TClimateSource& climate, const 
   return result.Outcome == TRunOutcome::Stopped ? kExitInterrupted : kExitBadInput;
 }
 
+bool RunCommand::GraphsToDraw(const TVDFrmOptions& options, std::vector<int>& numbers) const {
+  if (FGraphs.empty()) return true;
+  std::string error;
+  if (ResultGraphNumbers(GraphRequest(), options, numbers, &error)) return true;
+  std::cerr << error << "\n";
+  return false;
+}
+
+TGraphFilesRequest RunCommand::GraphRequest() const {
+  TGraphFilesRequest r;
+  r.Folder = FGraphs;
+  r.Layout = FLayout;
+  r.Graphs = FGraphNumbers;
+  r.Format = LowerAscii(FFormat) == "svg" ? TGraphFileFormat::Svg : TGraphFileFormat::Png;
+  ParsePictureSize(FSize, r.Width, r.Height);
+  return r;
+}
+
 int RunCommand::WriteOutputs(TEvsim& sim, const TClimateSource& climate, TVDFrmOptions& options,
-                             const TStorage& store) const {
+                             const TStorage& store, const std::vector<int>& graphs) const {
   TRunDescription run;
   run.SimulationFile = FFile;
   run.ClimateFile = ClimateName(climate);
@@ -141,6 +175,25 @@ int RunCommand::WriteOutputs(TEvsim& sim, const TClimateSource& climate, TVDFrmO
       return kExitBadInput;
     }
     if (!Interrupted()) std::cerr << written.size() << " CSV files written to " << FCsv << "\n";
+  }
+  if (!FGraphs.empty() && !Interrupted()) {
+    // The graphs draw on the offscreen platform: the command line never opens a window. Qt's
+    // notes about the platform (no runtime folder for a root user, say) are not the user's
+    // business; what fails is reported by the drawing itself.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+      if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << text.toStdString() << "\n";
+    });
+    int argc = 3;
+    char name[] = "veldra", platform[] = "-platform", offscreen[] = "offscreen";
+    char* argv[] = {name, platform, offscreen, nullptr};
+    const QGuiApplication app(argc, argv);
+    std::vector<std::string> written;
+    std::string error;
+    if (!WriteResultGraphs(sim, store, GraphRequest(), graphs, Interrupted, written, &error)) {
+      std::cerr << msg::kGraphsNotWritten << error << "\n";
+      return kExitBadInput;
+    }
+    if (!Interrupted()) std::cerr << written.size() << " graphs drawn in " << FGraphs << "\n";
   }
   if (Interrupted()) {
     std::cerr << msg::kOutputStopped << "\n";

@@ -2,13 +2,16 @@
 // "veldra run FILE.mvsx": opens a simulation file, runs the simulation through the run control
 // (the same checks, loops and results as the desktop program's Run), shows progress on
 // standard error and prints the summary of the results. Options override the file's dates,
-// loops and climate, write the stored daily series as CSV files, and save the simulation as run.
+// loops and climate, write the stored daily series as CSV files, draw result graphs into picture
+// files, and save the simulation as run.
 // Ctrl+C stops the run after the day in progress: "Simulation stopped", nothing written, exit 130.
 
 #include <CLI/CLI.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "cli/ResultGraphFiles.hpp"
 #include "files/ClimateSource.hpp"
 #include "files/VDFrmOptions.hpp"
 #include "model/EvSim.hpp"
@@ -29,10 +32,14 @@ class RunCommand {
   // The simulation run through the run control into store: an exit code.
   int RunSimulation(TEvsim& sim, const TClimateSource& climate, const TVDFrmOptions& options,
                     TStorage& store) const;
+  // The graphs --graphs draws, checked before the run so a mistyped name costs no run; false
+  // with the message printed.
+  bool GraphsToDraw(const TVDFrmOptions& options, std::vector<int>& numbers) const;
+  TGraphFilesRequest GraphRequest() const;
   // Everything made from a finished run, in order: the summary, the saved simulation, the CSV
-  // files. An exit code.
-  int WriteOutputs(TEvsim& sim, const TClimateSource& climate, TVDFrmOptions& options,
-                   const TStorage& store) const;
+  // files, the graphs. An exit code.
+  int WriteOutputs(TEvsim& sim, const TClimateSource& climate, TVDFrmOptions& options, const TStorage& store,
+                   const std::vector<int>& graphs) const;
 
   CLI::App* FApp;
   std::string FFile;
@@ -42,6 +49,11 @@ class RunCommand {
   std::string FCsv;
   std::string FSave;
   bool FByPaddock = false;
+  std::string FGraphs;
+  std::string FLayout = "Cut trial";
+  std::vector<int> FGraphNumbers;
+  std::string FFormat = "png";
+  std::string FSize = "800x600";
 };
 
 }  // namespace veldra::cli

@@ -155,6 +155,14 @@ inline constexpr std::string_view kCsvNotWritten = "The CSV files were not writt
 inline constexpr std::string_view kOutputStopped =
     "Output stopped: the files written before Ctrl+C are complete, the others were not written.";
 
+// "veldra run --graphs": what was asked for is not there; the number or name follows (and, for
+// a layout, kLayoutsAre and the names of the layouts there are).
+inline constexpr std::string_view kNoSuchGraph = "There is no result graph numbered ";
+inline constexpr std::string_view kNoSuchLayout = "There is no summary layout named ";
+inline constexpr std::string_view kLayoutsAre = "; the layouts are ";
+// The folder or a graph file could not be written; the file or why follows.
+inline constexpr std::string_view kGraphsNotWritten = "The graphs were not written: ";
+
 // "veldra params export": no built-in or user set of the kind has the name given.
 inline constexpr std::string_view kParamsUnknownSet = "No parameter set of that name: ";
 // ---- Workbooks (reading .xlsx files)

@@ -306,6 +306,12 @@ TEST_F(CliRun, FailuresPrintTheirMessageAndExitWithCodeTwo) {
        "Unable to open: " + Path("text.xlsx")},
       {"run " + Quote(kDairyFarm) + " --from 2019-02-30", "not a date written YYYY-MM-DD"},
       {"run " + Quote(kDairyFarm) + " --loops 0", "--loops"},
+      {"run " + Quote(kDairyFarm) + " --graphs g --layout Nope",
+       "There is no summary layout named Nope; the layouts are \"Cut trial\""},
+      {"run " + Quote(kDairyFarm) + " --graphs g --graph 5 --graph 999",
+       "There is no result graph numbered 999"},
+      {"run " + Quote(kDairyFarm) + " --graphs g --size 50x600", "--size"},
+      {"run " + Quote(kDairyFarm) + " --graphs g --format gif", "--format"},
       {"run", "FILE is required"},
   };
   for (const Case& c : cases) {
@@ -316,6 +322,38 @@ TEST_F(CliRun, FailuresPrintTheirMessageAndExitWithCodeTwo) {
     EXPECT_EQ(o.out, "");
   }
   EXPECT_TRUE(LibraryFiles().empty());
+}
+
+TEST_F(CliRun, GraphsOfTheLayoutOrOfTheCatalogueAreDrawnIntoFilesNamedAfterTheirTitles) {
+  const Output layout =
+      Run("run " + Quote(kCuttingTrial) + " --from 2018-01-01 --graphs " + Quote(Path("layout")));
+  ASSERT_EQ(layout.code, 0) << layout.err;
+  EXPECT_NE(layout.err.find("9 graphs drawn in "), std::string::npos) << layout.err;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(Path("layout"))) {
+    names.push_back(e.path().filename().string());
+    EXPECT_EQ(Slurp(e.path()).substr(0, 8), "\x89PNG\r\n\x1a\n") << e.path();
+  }
+  std::sort(names.begin(), names.end());
+  // "Cut trial": graphs 5, 6, 0 / 114, 111, 102 / 101, 100, 112.
+  const std::vector<std::string> cutTrial = {"Annual cut yield.png",
+                                             "Annual drainage.png",
+                                             "Annual evapotranspiration.png",
+                                             "Daily drainage.png",
+                                             "Daily evapotranspiration.png",
+                                             "Daily runoff.png",
+                                             "Monthly cut growth rate.png",
+                                             "Monthly evapotranspiration.png",
+                                             "Net growth rate.png"};
+  EXPECT_EQ(names, cutTrial);
+
+  const Output one = Run("run " + Quote(kCuttingTrial) + " --from 2018-01-01 --graphs " + Quote(Path("one")) +
+                         " --graph 0 --format SVG --size 400x300");
+  ASSERT_EQ(one.code, 0) << one.err;
+  const std::string svg = Slurp(Path("one") + "/Annual cut yield.svg");
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("width=\"400"), std::string::npos) << svg.substr(0, 400);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Path("one")), fs::directory_iterator()), 1);
 }
 
 // Starts veldra with the arguments, its output going to files in folder; returns its process.
