@@ -263,4 +263,31 @@ inline constexpr std::string_view kConvertVPFromTmin =
 inline constexpr std::string_view kConvertElevationAssumed =
     "Elevation: the file has none; 0 m is written (--elevation sets it).";
 
+// ---- Export of results to a workbook
+
+// The outcome of an export, by the export run's result code.
+// 1: the workbook could not be created or written; the reason follows (missing folder, no
+// permission, disk full). Takes the place of the desktop original's "Can't find Excel...".
+inline constexpr std::string_view kExportNotWritten = "The workbook could not be written: ";
+// 2: no paddock ticked, fewer than 2 paddocks and no stock simulated.
+inline constexpr std::string_view kExportNothing = "Nothing to export...";
+// 3: a sheet could not be built.
+inline constexpr std::string_view kExportError = "There is an error with the export";
+inline constexpr std::string_view kExportCompleted = "Export completed";
+
+// Progress of an export, in the order the sheets are written.
+inline constexpr std::string_view kExportInitialising = "Initialising...";
+inline constexpr std::string_view kExportingGHG = "Exporting GHG data...";
+inline constexpr std::string_view kExportingStock = "Exporting stock data...";
+inline constexpr std::string_view kExportingWholeFarm = "Exporting whole farm data...";
+// Followed by the paddock number and kExportingPaddockTail.
+inline constexpr std::string_view kExportingPaddock = "Exporting paddock ";
+inline constexpr std::string_view kExportingPaddockTail = " data...";
+inline constexpr std::string_view kExportingSoilProfile = "Exporting soil profile data";
+
+// "veldra run --selection NAME": no stored export selection has that name; the stored names
+// follow, one per line.
+inline constexpr std::string_view kCliUnknownSelection = "There is no stored export selection named ";
+inline constexpr std::string_view kCliStoredSelections = "Stored export selections:";
+
 }  // namespace veldra::msg
