@@ -9,7 +9,11 @@
 #include <cmath>
 #include <memory>
 
+#include "files/SettingsStore.hpp"
+
 namespace veldra {
+
+using namespace settings;
 
 namespace {
 
@@ -48,83 +52,6 @@ constexpr int kCutTrial[3][3] = {{5, 6, 0}, {114, 111, 102}, {101, 100, 112}};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
-
-// "\A\B" as a settings group path "A/B".
-QString GroupOf(const std::string& key) {
-  QString g = Q(key);
-  g.replace('\\', '/');
-  while (g.startsWith('/')) g.remove(0, 1);
-  return g;
-}
-
-// The settings store of a key "\Software\<organisation>\<application>".
-std::unique_ptr<QSettings> OpenStore(const std::string& regKey) {
-  const QStringList parts = GroupOf(regKey).split('/', Qt::SkipEmptyParts);
-  const QString application = parts.isEmpty() ? QString() : parts.last();
-  const QString organisation = parts.size() >= 2 ? parts[parts.size() - 2] : QString();
-  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, organisation,
-                                     application);
-}
-
-bool StoreExists(const std::string& regKey) {
-#ifdef Q_OS_WIN
-  const QStringList parts = GroupOf(regKey).split('/', Qt::SkipEmptyParts);
-  if (parts.isEmpty()) return false;
-  QSettings parent("HKEY_CURRENT_USER\\" + parts.mid(0, parts.size() - 1).join('\\'),
-                   QSettings::NativeFormat);
-  return parent.childGroups().contains(parts.last(), Qt::CaseInsensitive);
-#else
-  return QFileInfo::exists(OpenStore(regKey)->fileName());
-#endif
-}
-
-bool GroupExists(const QSettings& s, const QString& group) {
-  return s.childGroups().contains(group) || s.childKeys().contains(group);
-}
-
-// Each reader replaces the value only when the stored one is present and of the right kind.
-bool ReadString(const QSettings& s, const QString& key, std::string& value) {
-  const QVariant v = s.value(key);
-  if (!v.isValid() || v.typeId() == QMetaType::QStringList || !v.canConvert<QString>()) return false;
-  value = S(v.toString());
-  return true;
-}
-
-bool ReadInt(const QSettings& s, const QString& key, int& value) {
-  const QVariant v = s.value(key);
-  bool ok = false;
-  const int i = v.toInt(&ok);
-  if (v.isValid() && ok) value = i;
-  return v.isValid() && ok;
-}
-
-bool ReadFloat(const QSettings& s, const QString& key, float& value) {
-  const QVariant v = s.value(key);
-  bool ok = false;
-  const double d = v.toDouble(&ok);
-  ok = ok && v.isValid() && std::isfinite(d) && std::fabs(d) <= 3.0e38;
-  if (ok) value = static_cast<float>(d);
-  return ok;
-}
-
-// true/false in any case, or a whole number (0 false); nothing else.
-bool ReadBool(const QSettings& s, const QString& key, bool& value) {
-  const QVariant v = s.value(key);
-  if (!v.isValid()) return false;
-  if (v.typeId() == QMetaType::Bool) {
-    value = v.toBool();
-    return true;
-  }
-  const QString text = v.toString().trimmed();
-  if (text.compare("true", Qt::CaseInsensitive) == 0 || text.compare("false", Qt::CaseInsensitive) == 0) {
-    value = text.compare("true", Qt::CaseInsensitive) == 0;
-    return true;
-  }
-  bool ok = false;
-  const int i = text.toInt(&ok);
-  if (ok) value = i != 0;
-  return ok;
-}
 
 bool ReadColumn(const QSettings& s, const QString& key, int& value) {
   int column = value;
@@ -170,11 +97,6 @@ void ReadClimateConfig(QSettings& s, TClimateFileParamsExcel& p) {
   ReadBool(s, "VP kPa", p.vp_kPa);
   ReadBool(s, "Auto read", p.AutoRead);
   s.endGroup();
-}
-
-bool Synced(QSettings& s) {
-  s.sync();
-  return s.status() == QSettings::NoError;
 }
 
 // A set name as a file name: without a leading "*", and with the characters no file name may
