@@ -92,4 +92,14 @@ int RunExport(TVeldraExcelExport& ex, const std::string& path, const TexSoilChoi
   return ex.FinishExport() ? 0 : 1;
 }
 
+std::string ExportFailureText(int code, const TVeldraExcelExport& ex) {
+  switch (code) {
+    case 1: return std::string(msg::kExportNotWritten) + ex.ErrorText();
+    case 2: return std::string(msg::kExportNothing);
+    default:
+      return ex.ErrorText().empty() ? std::string(msg::kExportError)
+                                    : std::string(msg::kExportError) + ": " + ex.ErrorText();
+  }
+}
+
 }  // namespace veldra
