@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QTime>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <span>
@@ -263,6 +264,17 @@ std::string ShortVersion() {
 }  // namespace
 
 // ---- Blocks
+
+TexCell TexBlock::ValueCell(double v) const {
+  // The value as the shortest decimal that reads back as the same single-precision number: the
+  // workbook then holds what the store holds, in about half the digits a double would print.
+  const float x = static_cast<float>(v) * sf;
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, x).ptr;
+  double shortest = x;
+  std::from_chars(text, end, shortest);
+  return {TexCellKind::Number, shortest, {}};
+}
 
 TexCell TexBlock::Cell(int r, int c) const {
   if (r < 0 || c < 0 || r > ro_count || c > co_count) return {};

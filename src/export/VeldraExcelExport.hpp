@@ -48,7 +48,8 @@ class TexBlock {
 
  private:
   friend class TexInfo;
-  TexCell ValueCell(double v) const { return {TexCellKind::Number, v * sf, {}}; }
+  // v x sf in single precision, the precision of the store.
+  TexCell ValueCell(double v) const;
 
   const TSt_data* S = nullptr;
   const TStorage_dates* Dates = nullptr;
@@ -56,7 +57,7 @@ class TexBlock {
   int SubItemNo = 0;
   int exKind = 0;
   bool IncDate = false;
-  double sf = 1.0;
+  float sf = 1.0f;
 };
 
 // One exportable item.
