@@ -15,6 +15,9 @@
 #include "cli/RunProgress.hpp"
 #include "cli/RunSummary.hpp"
 #include "climate/TextInput.hpp"
+#include "export/ExportRun.hpp"
+#include "export/ExportSelections.hpp"
+#include "export/VeldraExcelExport.hpp"
 #include "files/SimulationFile.hpp"
 #include "messages/Messages.hpp"
 #include "run/RunControl.hpp"
@@ -71,6 +74,12 @@ RunCommand::RunCommand(CLI::App& app)
   FApp->add_option("--size", FSize, "Size of the graphs in pixels")
       ->check(PictureSizeText())
       ->capture_default_str();
+  CLI::Option* exportTo = FApp->add_option(
+      "--export", FExport,
+      "Workbook (.xlsx) to export the results to: every item, every stored paddock and stock group, "
+      "the soil profile of the first stored paddock and of the whole farm");
+  FApp->add_option("--selection", FSelection, "Stored export selection to export instead of every item")
+      ->needs(exportTo);
 }
 
 int RunCommand::Run() const {
@@ -83,7 +92,8 @@ int RunCommand::Run() const {
   const TSimFileResult opened = OpenSimulationFile(FFile, options, sim, climate);
   Print(std::cerr, opened.Messages);
   std::vector<int> graphs;
-  if (!opened.Ok || !GraphsToDraw(options, graphs) || !ApplyOverrides(*sim, climate)) return kExitBadInput;
+  if (!opened.Ok || !GraphsToDraw(options, graphs) || !SelectionToUse(options) || !ApplyOverrides(*sim, climate))
+    return kExitBadInput;
   if (Interrupted()) {
     std::cerr << msg::kSimulationStopped << "\n";
     return kExitInterrupted;
@@ -141,6 +151,42 @@ bool RunCommand::GraphsToDraw(const TVDFrmOptions& options, std::vector<int>& nu
   return false;
 }
 
+bool RunCommand::SelectionToUse(const TVDFrmOptions& options) const {
+  if (FSelection.empty()) return true;
+  TExportSelections selections(options.RegKey());
+  selections.ReadLayoutList();
+  if (selections.Find(FSelection) != 0 || LowerAscii(FSelection) == LowerAscii(selections.ex_names()[0])) return true;
+  std::cerr << msg::kCliUnknownSelection << "\"" << FSelection << "\"\n" << msg::kCliStoredSelections << "\n";
+  for (const std::string& name : selections.ex_names()) std::cerr << "  " << name << "\n";
+  return false;
+}
+
+int RunCommand::ExportWorkbook(TEvsim& sim, const TVDFrmOptions& options, const TStorage& store) const {
+  TVeldraExcelExport ex;
+  ex.exEvsim = &sim;
+  ex.exStorage = &store;
+  ex.FrmOptions = &options;
+  ex.FileName = FFile;
+  for (int item = 1; item <= store.NoPdks(); ++item) ex.exPdk[store.fnPdkNo(item)] = true;
+  for (int item = 1; item <= store.NoAns(); ++item) ex.exAn[store.fnAnNo(item)] = true;
+  ex.InitExport();
+  TexSoilChoice soil;
+  if (!FSelection.empty()) {
+    TExportSelections selections(options.RegKey());
+    selections.ReadLayoutList();
+    selections.LoadLayout(selections.Find(FSelection), ex, soil);
+  }
+  // The soil profile of paddock 1, or of the first paddock the run stored when it has no paddock 1.
+  if (store.fnItemNo_pdk(ex.ex_L_pdkNo) == 0) ex.ex_L_pdkNo = store.fnPdkNo(1);
+  const int code = RunExport(ex, FExport, soil, [](const std::string& step) { std::cerr << step << "\n"; });
+  if (code != 0) {
+    std::cerr << ExportFailureText(code, ex) << "\n";
+    return kExitBadInput;
+  }
+  std::cerr << msg::kExportCompleted << ": " << FExport << "\n";
+  return kExitOk;
+}
+
 TGraphFilesRequest RunCommand::GraphRequest() const {
   TGraphFilesRequest r;
   r.Folder = FGraphs;
@@ -175,6 +221,10 @@ int RunCommand::WriteOutputs(TEvsim& sim, const TClimateSource& climate, TVDFrmO
       return kExitBadInput;
     }
     if (!Interrupted()) std::cerr << written.size() << " CSV files written to " << FCsv << "\n";
+  }
+  if (!FExport.empty() && !Interrupted()) {
+    const int code = ExportWorkbook(sim, options, store);
+    if (code != kExitOk) return code;
   }
   if (!FGraphs.empty() && !Interrupted()) {
     // The graphs draw on the offscreen platform: the command line never opens a window. Qt's

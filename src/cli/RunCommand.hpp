@@ -3,7 +3,7 @@
 // (the same checks, loops and results as the desktop program's Run), shows progress on
 // standard error and prints the summary of the results. Options override the file's dates,
 // loops and climate, write the stored daily series as CSV files, draw result graphs into picture
-// files, and save the simulation as run.
+// files, export the results to a workbook, and save the simulation as run.
 // Ctrl+C stops the run after the day in progress: "Simulation stopped", nothing written, exit 130.
 
 #include <CLI/CLI.hpp>
@@ -36,6 +36,11 @@ class RunCommand {
   // with the message printed.
   bool GraphsToDraw(const TVDFrmOptions& options, std::vector<int>& numbers) const;
   TGraphFilesRequest GraphRequest() const;
+  // The stored export selection --selection names, checked before the run: false, with the
+  // stored names printed, when there is none of that name.
+  bool SelectionToUse(const TVDFrmOptions& options) const;
+  // The workbook of --export: an exit code.
+  int ExportWorkbook(TEvsim& sim, const TVDFrmOptions& options, const TStorage& store) const;
   // Everything made from a finished run, in order: the summary, the saved simulation, the CSV
   // files, the graphs. An exit code.
   int WriteOutputs(TEvsim& sim, const TClimateSource& climate, TVDFrmOptions& options, const TStorage& store,
@@ -54,6 +59,8 @@ class RunCommand {
   std::vector<int> FGraphNumbers;
   std::string FFormat = "png";
   std::string FSize = "800x600";
+  std::string FExport;
+  std::string FSelection;
 };
 
 }  // namespace veldra::cli

@@ -24,4 +24,7 @@ struct TexSoilChoice {
 int RunExport(TVeldraExcelExport& ex, const std::string& path, const TexSoilChoice& soil,
               const std::function<void(const std::string&)>& progress);
 
+// The message of a failed export (code 1, 2 or 3), with the reason the exporter gave.
+std::string ExportFailureText(int code, const TVeldraExcelExport& ex);
+
 }  // namespace veldra

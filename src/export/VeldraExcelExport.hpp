@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/EvSim.hpp"
@@ -21,9 +22,42 @@ namespace veldra {
 
 class TVDFrmOptions;
 class TWorkbookWriter;
+struct TexSheet;
 
 // Which series table of the result store an item reads.
 enum class TexSeries { Pdk, Pdk_L, An };
+
+// One cell of a block: empty, a text, a number, a whole number (years, months, days) or a date.
+enum class TexCellKind { Empty, Text, Number, Integer, Date };
+struct TexCell {
+  TexCellKind Kind = TexCellKind::Empty;
+  double Value = 0.0;     // Number, Integer, Date (day count since 30 December 1899)
+  std::string_view Text;  // Text; valid while the block lives
+};
+
+// The rectangular block of cells one item gives, rows 0..ro_count by columns 0..co_count. It
+// holds no values: each cell is read from the result store when asked for, so a sheet of many
+// such blocks is written row by row without ever being held whole.
+class TexBlock {
+ public:
+  int ro_count = 0;
+  int co_count = 0;
+  // The title (annual, monthly and day-of-year blocks) or the value column's heading (daily).
+  std::string Heading;
+  TexCell Cell(int r, int c) const;
+
+ private:
+  friend class TexInfo;
+  TexCell ValueCell(double v) const { return {TexCellKind::Number, v * sf, {}}; }
+
+  const TSt_data* S = nullptr;
+  const TStorage_dates* Dates = nullptr;
+  int ItemNo = 0;
+  int SubItemNo = 0;
+  int exKind = 0;
+  bool IncDate = false;
+  double sf = 1.0;
+};
 
 // One exportable item.
 class TexInfo {
@@ -43,6 +77,13 @@ class TexInfo {
   bool exInclude = true;
 
   const std::string& Title() const { return txt[0][0]; }
+
+  // The item's block for store item ItemNo (0 the farm or all stock), soil layer SubItemNo (0
+  // for other items), the series CrvID[crvID_index], headed (daily blocks) by line crvID_index
+  // of txt[pdkNo]; IncDate adds the leading year or date columns. ro_count and co_count
+  // receive the block's last row and column.
+  TexBlock Write2arrV(const TStorage& store, int ItemNo, int SubItemNo, int crvID_index, int pdkNo,
+                      bool IncDate, int& ro_count, int& co_count) const;
 };
 
 using TexInfoArray = std::vector<std::unique_ptr<TexInfo>>;
@@ -96,6 +137,16 @@ class TVeldraExcelExport {
   const std::string& ErrorText() const { return FErrorText; }
 
  private:
+  // The Info sheet's lines, in order; empty lines stand for empty rows.
+  std::vector<std::string> InfoLines() const;
+  // The sheet's blocks laid out, then written row by row.
+  bool WriteSheet(const TexSheet& sheet);
+  // The store's item of paddock pdkNo (of stock group anNo), 0 for 0; false when the run
+  // stored no such paddock or group.
+  bool PdkItem(int pdkNo, int& ItemNo);
+  bool AnItem(int anNo, int& ItemNo);
+  bool Fail(const std::string& reason);
+
   std::unique_ptr<TWorkbookWriter> FWriter;
   std::string FErrorText;
 };
