@@ -528,14 +528,10 @@ void TFrmxlExport::Btn_ExportClick() {
   if (path.empty()) return;
   const int result = RunExport(path);
   QApplication::restoreOverrideCursor();
-  if (result == 1)
-    Tell(TMessageKind::Error, std::string(msg::kExportNotWritten) + xlExport.ErrorText());
-  else if (result == 2)
-    Tell(TMessageKind::Error, msg::kExportNothing);
-  else if (result == 3)
-    Tell(TMessageKind::Error, msg::kExportError);
-  else
+  if (result == 0)
     Hooks.OpenWorkbook(path);
+  else
+    Tell(TMessageKind::Error, ExportFailureText(result, xlExport));
   Lbl_Exporting->setText(Q(msg::kExportCompleted));
   Lbl_progress->hide();
 }
