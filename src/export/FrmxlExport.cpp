@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -212,7 +213,6 @@ void TFrmxlExport::BuildControls() {
   soil->addSpacing(8);
   soil->addWidget(Text("Note that soil carbon data are exported with the paddock data", Pan_SoilData));
   soil->addStretch();
-  Pan_SoilData->hide();
 
   Btn_SelectAll_data = Named(new QPushButton("Select all", this), "Btn_SelectAll_data");
   Btn_DeSelectAll_data = Named(new QPushButton("De-select all", this), "Btn_DeSelectAll_data");
@@ -231,8 +231,11 @@ void TFrmxlExport::BuildControls() {
   dataButtons->addStretch();
   auto* dataLayout = new QVBoxLayout(dataBox);
   dataLayout->addLayout(radios);
-  dataLayout->addWidget(CLB_exInfo, 1);
-  dataLayout->addWidget(Pan_SoilData, 1);
+  // The soil-profile panel takes the item list's place.
+  FListOrSoil = new QStackedWidget(dataBox);
+  FListOrSoil->addWidget(CLB_exInfo);
+  FListOrSoil->addWidget(Pan_SoilData);
+  dataLayout->addWidget(FListOrSoil, 1);
   dataLayout->addLayout(dataButtons);
 
   // ---- paddocks and stock groups
@@ -241,7 +244,7 @@ void TFrmxlExport::BuildControls() {
     auto* frame = Named(new QFrame(this), name);
     frame->setFrameShape(QFrame::StyledPanel);
     list = Named(new QListWidget(frame), listName);
-    list->setMinimumWidth(170);
+    frame->setFixedWidth(230);
     all = Named(new QPushButton("Select all", frame), allName);
     none = Named(new QPushButton("De-select all", frame), noneName);
     auto* buttons = new QHBoxLayout;
@@ -310,6 +313,8 @@ void TFrmxlExport::BuildControls() {
   status->addWidget(Btn_Export);
   status->addWidget(Btn_Close);
   top->addLayout(status);
+  // A size of its own, so switching groups never resizes the window.
+  resize(760, 640);
 }
 
 // ---- opening ----------------------------------------------------------------------------------
@@ -381,8 +386,7 @@ bool TFrmxlExport::Prepare() {
   ShowLayoutList();
   exInclude_Display = 0;
   RB_GHG->setChecked(true);
-  CLB_exInfo->show();
-  Pan_SoilData->hide();
+  FListOrSoil->setCurrentWidget(CLB_exInfo);
   ShowSelection(0);
   Lbl_Exporting->hide();
   Lbl_progress->hide();
@@ -440,8 +444,7 @@ void TFrmxlExport::StoreSelection(int group) {
 
 void TFrmxlExport::RB_GHGClick(int tag) {
   StoreSelection(exInclude_Display);
-  CLB_exInfo->setVisible(tag <= 2);
-  Pan_SoilData->setVisible(tag == 3);
+  FListOrSoil->setCurrentWidget(tag == 3 ? static_cast<QWidget*>(Pan_SoilData) : CLB_exInfo);
   exInclude_Display = tag;
   ShowSelection(tag);
 }

@@ -23,6 +23,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QStackedWidget;
 
 namespace veldra {
 
@@ -104,6 +105,7 @@ class TFrmxlExport : public QDialog {
   std::string DefaultWorkbookPath() const;
   void Tell(TMessageKind kind, std::string_view text) const;
 
+  QStackedWidget* FListOrSoil;
   TExportSelections FSelections;
   TexSoilChoice FSoil;
 };
