@@ -8,6 +8,7 @@
 #include "Version.hpp"
 #include "export/VeldraExcelExport.hpp"
 #include "files/SettingsStore.hpp"
+#include "messages/Messages.hpp"
 
 namespace veldra {
 
@@ -42,16 +43,6 @@ void ApplyIncludes(TexInfoArray& items, const std::vector<bool>& include) {
 
 void IncludeAll(TexInfoArray& items) {
   for (auto& item : items) item->exInclude = true;
-}
-
-void ApplySoil(TVeldraExcelExport& ex, const TexSoilChoice& soil) {
-  TexInfoArray& items = ex.exInfo_pdk_L;
-  const auto set = [&](int id, bool value) {
-    if (id < static_cast<int>(items.size())) items[static_cast<size_t>(id)]->exInclude = value;
-  };
-  set(TVeldraExcelExport::ex_id_pdk_water, soil.Water);
-  set(TVeldraExcelExport::ex_id_pdk_NO3, soil.Nitrogen);
-  set(TVeldraExcelExport::ex_id_pdk_NH4, soil.Nitrogen);
 }
 
 // Copies every value and sub-group of one group into another (which is emptied first).
@@ -102,6 +93,16 @@ std::vector<bool> ConvertOldPdkList(const std::vector<bool>& old) {
   return converted;
 }
 
+void ApplySoilChoice(TVeldraExcelExport& ex, const TexSoilChoice& soil) {
+  TexInfoArray& items = ex.exInfo_pdk_L;
+  const auto set = [&](int id, bool value) {
+    if (id < static_cast<int>(items.size())) items[static_cast<size_t>(id)]->exInclude = value;
+  };
+  set(TVeldraExcelExport::ex_id_pdk_water, soil.Water);
+  set(TVeldraExcelExport::ex_id_pdk_NO3, soil.Nitrogen);
+  set(TVeldraExcelExport::ex_id_pdk_NH4, soil.Nitrogen);
+}
+
 TExportSelections::TExportSelections(std::string regKey) : FRegKey(std::move(regKey)) {}
 
 void TExportSelections::ReadLayoutList() {
@@ -112,7 +113,7 @@ void TExportSelections::ReadLayoutList() {
   ReadInt(s, "ex_count", count);
   ReadInt(s, "ex_current", current);
   count = std::clamp(count, 0, kMaxSelections);
-  Fex_names.assign(1, "All variables");
+  Fex_names.assign(1, std::string(msg::kAllVariables));
   for (int n = 1; n <= count; ++n) {
     std::string name;
     ReadString(s, NameKey(n), name);
@@ -139,7 +140,7 @@ void TExportSelections::LoadLayout(int n, TVeldraExcelExport& ex, TexSoilChoice&
     IncludeAll(ex.exInfo_an);
     IncludeAll(ex.exInfo_pdk);
     soil = TexSoilChoice{true, true};
-    ApplySoil(ex, soil);
+    ApplySoilChoice(ex, soil);
     ex.ex_L_Data_include = true;
     return;
   }
@@ -164,7 +165,7 @@ void TExportSelections::LoadLayout(int n, TVeldraExcelExport& ex, TexSoilChoice&
   soil = TexSoilChoice{true, true};
   ReadBool(s, "exInclude_SWC", soil.Water);
   ReadBool(s, "exInclude_N", soil.Nitrogen);
-  ApplySoil(ex, soil);
+  ApplySoilChoice(ex, soil);
   int pdkNo = 1;
   ReadInt(s, "ex_L_pdkNo", pdkNo);
   // A number that names no paddock (a damaged store) is taken as the nearest paddock.

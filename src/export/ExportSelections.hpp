@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "export/ExportRun.hpp"
+#include "messages/Messages.hpp"
 
 namespace veldra {
 
@@ -23,6 +24,10 @@ int VersionBuild(const std::string& version);
 // A paddock list stored by a build before 94, in today's catalogue: four entries longer, the
 // new items (entries 3, 4, 5 and 19) not included.
 std::vector<bool> ConvertOldPdkList(const std::vector<bool>& old);
+
+// Ticks the soil-profile items as the choice says: the water item, and the nitrate and the
+// ammonium item together.
+void ApplySoilChoice(TVeldraExcelExport& ex, const TexSoilChoice& soil);
 
 class TExportSelections {
  public:
@@ -53,7 +58,7 @@ class TExportSelections {
 
  private:
   std::string FRegKey;
-  std::vector<std::string> Fex_names{"All variables"};
+  std::vector<std::string> Fex_names{std::string(msg::kAllVariables)};
 };
 
 }  // namespace veldra

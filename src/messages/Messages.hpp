@@ -290,4 +290,22 @@ inline constexpr std::string_view kExportingSoilProfile = "Exporting soil profil
 inline constexpr std::string_view kCliUnknownSelection = "There is no stored export selection named ";
 inline constexpr std::string_view kCliStoredSelections = "Stored export selections:";
 
+// ---- Export dialog
+
+// The main window's export command before a run has completed.
+inline constexpr std::string_view kExportRunFirst = "You must run the simulation before exporting data";
+// The built-in selection of every item, entry 0 of the stored selections' list.
+inline constexpr std::string_view kAllVariables = "All variables";
+// Saving a selection: an empty name; the name "All variables" (followed by kCantBeOverwritten);
+// a name already stored (question).
+inline constexpr std::string_view kExportProfileNoName = "You must enter a name for the export profile";
+inline constexpr std::string_view kCantBeOverwritten = " can't be overwritten";
+inline constexpr std::string_view kOverwriteExportProfile = "Overwrite existing export profile?";
+// Deleting a selection: "All variables"; any other (question, the name follows).
+inline constexpr std::string_view kCantDeleteAllVariables =
+    "You can't delete the 'All variables' export selection. ";
+inline constexpr std::string_view kDeleteExportSelection = "Are you sure you want to delete the export selection: ";
+// The settings store refused the selection (read-only or full); nothing was changed.
+inline constexpr std::string_view kExportSelectionNotSaved = "The export selection could not be saved in the settings";
+
 }  // namespace veldra::msg

@@ -1,0 +1,52 @@
+#include "export/FrmLayoutSave.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace veldra {
+
+TFrmLayoutSave::TFrmLayoutSave(QWidget* parent) : QDialog(parent) {
+  setWindowTitle("Save layout");
+  auto* label = new QLabel("Layout name:", this);
+  AE_Name = new QLineEdit(this);
+  AE_Name->setObjectName("AE_Name");
+  AE_Name->setMinimumWidth(260);
+  // Names become settings keys and file names: letters, digits, the blank and "." only.
+  AE_Name->setValidator(
+      new QRegularExpressionValidator(QRegularExpression("[A-Za-z0-9 .]*"), AE_Name));
+  label->setBuddy(AE_Name);
+
+  Btn_OK = new QPushButton("OK", this);
+  Btn_OK->setObjectName("Btn_OK");
+  Btn_OK->setDefault(true);
+  Btn_Cancel = new QPushButton("Cancel", this);
+  Btn_Cancel->setObjectName("Btn_Cancel");
+  connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(Btn_OK);
+  buttons->addWidget(Btn_Cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label);
+  layout->addWidget(AE_Name);
+  layout->addLayout(buttons);
+  setFixedSize(sizeHint());
+}
+
+bool TFrmLayoutSave::execute(std::string& name) {
+  AE_Name->setText(QString::fromStdString(name));
+  AE_Name->selectAll();
+  AE_Name->setFocus();
+  if (exec() != QDialog::Accepted) return false;
+  name = AE_Name->text().toStdString();
+  return true;
+}
+
+}  // namespace veldra
