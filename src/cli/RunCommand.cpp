@@ -210,7 +210,7 @@ int RunCommand::WriteOutputs(TEvsim& sim, const TClimateSource& climate, TVDFrmO
     const TSimFileResult saved = SaveSimulationFile(FSave, options, sim, climate);
     Print(std::cerr, saved.Messages);
     if (!saved.Ok) return kExitBadInput;
-    std::cerr << "Simulation saved: " << FSave << "\n";
+    std::cerr << msg::kSimulationSaved << FSave << "\n";
   }
   if (!FCsv.empty() && !Interrupted()) {
     std::vector<std::string> written;

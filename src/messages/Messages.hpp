@@ -155,6 +155,9 @@ inline constexpr std::string_view kCsvNotWritten = "The CSV files were not writt
 inline constexpr std::string_view kOutputStopped =
     "Output stopped: the files written before Ctrl+C are complete, the others were not written.";
 
+// "veldra run --save": the simulation as it ran was saved; the file name follows.
+inline constexpr std::string_view kSimulationSaved = "Simulation saved: ";
+
 // "veldra run --graphs": what was asked for is not there; the number or name follows (and, for
 // a layout, kLayoutsAre and the names of the layouts there are).
 inline constexpr std::string_view kNoSuchGraph = "There is no result graph numbered ";

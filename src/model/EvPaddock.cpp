@@ -116,8 +116,7 @@ void TEvPaddock::CountSpecies() {
 }
 
 const std::string& TEvPaddock::GetSpNames(int ps) const {
-  const TEvPlant& p = *FPlant[std::clamp(ps, 1, kMaxPlantSlots)];
-  return p.Names()[static_cast<size_t>(p.PlantType())];
+  return FPlant[std::clamp(ps, 1, kMaxPlantSlots)]->Name();
 }
 
 void TEvPaddock::SetClimate(const TClimate* value) {

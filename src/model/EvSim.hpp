@@ -141,8 +141,9 @@ class TEvsim final : public TEvclass {
   bool Crop_sim() const { return FCrop_sim; }
   bool AnimalSim() const { return FAnimalSim; }
   int NoAnimals_init(int cat, int id) const { return FNoAnimals_init[cat][id]; }
+  // A head count below 0 (from a damaged file, say) is no animals.
   void SetNoAnimals_init(int cat, int id, int value) {
-    if (IsStockSlot(cat, id)) FNoAnimals_init[cat][id] = value;
+    if (IsStockSlot(cat, id)) FNoAnimals_init[cat][id] = std::max(value, 0);
   }
   int NoAnimals(int cat, int id) const { return FNoAnimals[cat][id]; }
   void SetNoAnimals(int cat, int id, int value) {

@@ -132,6 +132,8 @@ TEST_F(FarmRun, NumbersThatNameNoSlotAreCaughtWhereTheyEnter) {
   sim->SetMP_implement_phase(5, true);
   sim->SetCropGrazeParams(3, TCropGrazeParams{});
   EXPECT_EQ(sim->NoAnimals_init(3, 1), herd);
+  sim->SetNoAnimals_init(3, 2, -40);
+  EXPECT_EQ(sim->NoAnimals_init(3, 2), 0) << "no negative herds";
 
   // Cut dates: a count beyond the list; rotation cuts naming paddocks that do not exist.
   TSP_CutParams cut = sim->SP_CutParams();
