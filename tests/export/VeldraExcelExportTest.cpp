@@ -100,16 +100,15 @@ bool RowIsEmpty(const TCellTable& t, int row) {
 // ---- A run of three years and four months: 1 January 2000 to 30 April 2003. Paddock 3 has
 // species in slots 1 and 3 only.
 
-class ShortRunExport : public ::testing::Test {
+// A farm run exported once for all the tests of a suite, and its workbook opened for reading.
+// Suite gives the farm (Farm()) and the folder and file names.
+template <class Suite>
+class ExportedFarm : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    auto sim = testing::TenPaddockDairyFarm(EncodeDate(2000, 1, 1), EncodeDate(2003, 4, 30));
-    TEvPaddock& p3 = sim->Paddock(3);
-    Pasture(p3, {testing::kRyegrass, testing::kWhiteClover, testing::kPhalaris}, testing::kTenPaddockAreas[2]);
-    p3.SetImplement_ps(false, 2);
-    FRun = std::make_unique<TExportedRun>(std::move(sim));
-    FDir = TempFolder("short");
-    FFile = (FDir / "short run.xlsx").string();
+    FRun = std::make_unique<TExportedRun>(Suite::Farm());
+    FDir = TempFolder(Suite::kFolder);
+    FFile = (FDir / Suite::kFile).string();
     ASSERT_EQ(FRun->Export(FFile), 0) << FRun->ex.ErrorText();
     FBook = std::make_unique<TWorkbook>();
     ASSERT_TRUE(FBook->Open(FFile).Ok());
@@ -124,6 +123,19 @@ class ShortRunExport : public ::testing::Test {
   static inline std::unique_ptr<TWorkbook> FBook;
   static inline fs::path FDir;
   static inline std::string FFile;
+};
+
+class ShortRunExport : public ExportedFarm<ShortRunExport> {
+ public:
+  static constexpr const char* kFolder = "short";
+  static constexpr const char* kFile = "short run.xlsx";
+  static std::unique_ptr<TEvsim> Farm() {
+    auto sim = testing::TenPaddockDairyFarm(EncodeDate(2000, 1, 1), EncodeDate(2003, 4, 30));
+    TEvPaddock& p3 = sim->Paddock(3);
+    Pasture(p3, {testing::kRyegrass, testing::kWhiteClover, testing::kPhalaris}, testing::kTenPaddockAreas[2]);
+    p3.SetImplement_ps(false, 2);
+    return sim;
+  }
 };
 
 TEST_F(ShortRunExport, AnnualBlocksHoldTheFullYearsOnlyAndOnlyTheFirstCarriesTheYears) {
@@ -261,26 +273,13 @@ TEST_F(ShortRunExport, AReadOnlyFolderIsReportedAndLeftEmpty) {
 
 // ---- Ten full years of the ten-paddock farm: every kind of block against the store.
 
-class TenYearExport : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    FRun = std::make_unique<TExportedRun>(testing::TenPaddockDairyFarm(EncodeDate(1990, 1, 1), EncodeDate(1999, 12, 31)));
-    FDir = TempFolder("ten_years");
-    FFile = (FDir / "ten years.xlsx").string();
-    ASSERT_EQ(FRun->Export(FFile), 0) << FRun->ex.ErrorText();
-    FBook = std::make_unique<TWorkbook>();
-    ASSERT_TRUE(FBook->Open(FFile).Ok());
+class TenYearExport : public ExportedFarm<TenYearExport> {
+ public:
+  static constexpr const char* kFolder = "ten_years";
+  static constexpr const char* kFile = "ten years.xlsx";
+  static std::unique_ptr<TEvsim> Farm() {
+    return testing::TenPaddockDairyFarm(EncodeDate(1990, 1, 1), EncodeDate(1999, 12, 31));
   }
-  static void TearDownTestSuite() {
-    FBook.reset();
-    FRun.reset();
-    fs::remove_all(FDir);
-  }
-
-  static inline std::unique_ptr<TExportedRun> FRun;
-  static inline std::unique_ptr<TWorkbook> FBook;
-  static inline fs::path FDir;
-  static inline std::string FFile;
 };
 
 TEST_F(TenYearExport, SheetsStandInTheOrderTheyAreWritten) {
