@@ -270,7 +270,8 @@ inline constexpr std::string_view kConvertElevationAssumed =
 
 // The outcome of an export, by the export run's result code.
 // 1: the workbook could not be created or written; the reason follows (missing folder, no
-// permission, disk full). Takes the place of the desktop original's "Can't find Excel...".
+// permission, disk full). No spreadsheet program is needed to write one, so this takes the
+// place of "Can't find Excel...".
 inline constexpr std::string_view kExportNotWritten = "The workbook could not be written: ";
 // 2: no paddock ticked, fewer than 2 paddocks and no stock simulated.
 inline constexpr std::string_view kExportNothing = "Nothing to export...";

@@ -18,7 +18,7 @@ long DaysFromCivil(long y, unsigned m, unsigned d) {
 }
 
 // 30 December 1899 counted from 1 January 1970.
-constexpr long kDelphiEpoch = -25569;
+constexpr long kDayZero = -25569;
 
 }  // namespace
 
@@ -41,11 +41,11 @@ bool IsValidDate(int year, int month, int day) {
 
 TDateTime EncodeDate(int year, int month, int day) {
   return static_cast<TDateTime>(
-      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kDelphiEpoch);
+      DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) - kDayZero);
 }
 
 TDecodedDate DecodeDate(TDateTime date) {
-  long z = static_cast<long>(std::floor(date)) + kDelphiEpoch + 719468;
+  long z = static_cast<long>(std::floor(date)) + kDayZero + 719468;
   const long era = (z >= 0 ? z : z - 146096) / 146097;
   const unsigned doe = static_cast<unsigned>(z - era * 146097);
   const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
