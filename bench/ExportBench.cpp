@@ -47,8 +47,7 @@ void BM_ExportTenPaddocks(benchmark::State& state) {
   ex.exStorage = &store;
   ex.FrmOptions = &options;
   ex.FileName = "bench.mvsx";
-  for (int item = 1; item <= store.NoPdks(); ++item) ex.exPdk[store.fnPdkNo(item)] = true;
-  for (int item = 1; item <= store.NoAns(); ++item) ex.exAn[store.fnAnNo(item)] = true;
+  ex.TickStored();
   ex.InitExport();
 
   const fs::path file = fs::temp_directory_path() / ("veldra_export_bench_" + std::to_string(getpid()) + ".xlsx");

@@ -167,8 +167,7 @@ int RunCommand::ExportWorkbook(TEvsim& sim, const TVDFrmOptions& options, const 
   ex.exStorage = &store;
   ex.FrmOptions = &options;
   ex.FileName = FFile;
-  for (int item = 1; item <= store.NoPdks(); ++item) ex.exPdk[store.fnPdkNo(item)] = true;
-  for (int item = 1; item <= store.NoAns(); ++item) ex.exAn[store.fnAnNo(item)] = true;
+  ex.TickStored();
   ex.InitExport();
   TexSoilChoice soil;
   if (!FSelection.empty()) {

@@ -15,6 +15,16 @@ bool AnyIncluded(const TexInfoArray& items) {
 
 }  // namespace
 
+void ApplySoilChoice(TVeldraExcelExport& ex, const TexSoilChoice& soil) {
+  TexInfoArray& items = ex.exInfo_pdk_L;
+  const auto set = [&](int id, bool value) {
+    if (id < static_cast<int>(items.size())) items[static_cast<size_t>(id)]->exInclude = value;
+  };
+  set(TVeldraExcelExport::ex_id_pdk_water, soil.Water);
+  set(TVeldraExcelExport::ex_id_pdk_NO3, soil.Nitrogen);
+  set(TVeldraExcelExport::ex_id_pdk_NH4, soil.Nitrogen);
+}
+
 int RunExport(TVeldraExcelExport& ex, const std::string& path, const TexSoilChoice& soil,
               const std::function<void(const std::string&)>& progress) {
   const auto say = [&](std::string_view text) {
@@ -69,9 +79,7 @@ int RunExport(TVeldraExcelExport& ex, const std::string& path, const TexSoilChoi
   }
 
   if (ok && ex.ex_count_pdk_L == TVeldraExcelExport::ex_id_pdk_NH4) {
-    ex.exInfo_pdk_L[TVeldraExcelExport::ex_id_pdk_water]->exInclude = soil.Water;
-    ex.exInfo_pdk_L[TVeldraExcelExport::ex_id_pdk_NO3]->exInclude = soil.Nitrogen;
-    ex.exInfo_pdk_L[TVeldraExcelExport::ex_id_pdk_NH4]->exInclude = soil.Nitrogen;
+    ApplySoilChoice(ex, soil);
     if (sim->Single_pdk_sim()) ex.ex_L_pdkNo = sim->Single_pdk();
     say(msg::kExportingSoilProfile);
     for (int v = 0; ok && v <= ex.ex_count_pdk_L; ++v) {

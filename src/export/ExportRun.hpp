@@ -17,6 +17,10 @@ struct TexSoilChoice {
   bool Nitrogen = true;  // nitrate and ammonium
 };
 
+// Ticks the soil-profile items as the choice says: the water item, and the nitrate and the
+// ammonium item together.
+void ApplySoilChoice(TVeldraExcelExport& ex, const TexSoilChoice& soil);
+
 // Writes the workbook to path with the exporter's current choices. progress receives each
 // step's text ("Initialising...", "Exporting GHG data...", ...). Returns the codes of
 // InitExport_excel (0 written; 1 cannot be created or written; 2 nothing to export; 3 a

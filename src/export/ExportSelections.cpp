@@ -93,16 +93,6 @@ std::vector<bool> ConvertOldPdkList(const std::vector<bool>& old) {
   return converted;
 }
 
-void ApplySoilChoice(TVeldraExcelExport& ex, const TexSoilChoice& soil) {
-  TexInfoArray& items = ex.exInfo_pdk_L;
-  const auto set = [&](int id, bool value) {
-    if (id < static_cast<int>(items.size())) items[static_cast<size_t>(id)]->exInclude = value;
-  };
-  set(TVeldraExcelExport::ex_id_pdk_water, soil.Water);
-  set(TVeldraExcelExport::ex_id_pdk_NO3, soil.Nitrogen);
-  set(TVeldraExcelExport::ex_id_pdk_NH4, soil.Nitrogen);
-}
-
 TExportSelections::TExportSelections(std::string regKey) : FRegKey(std::move(regKey)) {}
 
 void TExportSelections::ReadLayoutList() {

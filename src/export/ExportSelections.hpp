@@ -25,10 +25,6 @@ int VersionBuild(const std::string& version);
 // new items (entries 3, 4, 5 and 19) not included.
 std::vector<bool> ConvertOldPdkList(const std::vector<bool>& old);
 
-// Ticks the soil-profile items as the choice says: the water item, and the nitrate and the
-// ammonium item together.
-void ApplySoilChoice(TVeldraExcelExport& ex, const TexSoilChoice& soil);
-
 class TExportSelections {
  public:
   // regKey: the program's settings key (TVDFrmOptions::RegKey()).

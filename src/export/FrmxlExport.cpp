@@ -332,7 +332,6 @@ bool TFrmxlExport::Prepare() {
   }
   FSelections = TExportSelections(xlExport.FrmOptions->RegKey());
   const bool single = sim->Single_pdk_sim();
-  sim->GetNoPaddocks();
 
   // Paddocks: a single-paddock simulation exports its paddock; otherwise the first in use is
   // ticked and the others offered.
@@ -545,21 +544,13 @@ int TFrmxlExport::RunExport(const std::string& path) {
   Lbl_Exporting->show();
   StoreSelection(exInclude_Display);
 
-  TEvsim& sim = *xlExport.exEvsim;
-  if (sim.Single_pdk_sim()) {
-    xlExport.exPdk.fill(false);
-    xlExport.exPdk[sim.Single_pdk()] = true;
-  } else {
+  // The ticks of the lists; the export run itself keeps to a single-paddock simulation's paddock
+  // and to a herd's only group (their lists are then not shown).
+  const TEvsim& sim = *xlExport.exEvsim;
+  if (!sim.Single_pdk_sim())
     for (int p = 1; p <= kMaxPaddocks; ++p) xlExport.exPdk[p] = Checked(CLB_Pdks_export, p - 1);
-  }
-  if (sim.ManOption() != 0) {
-    if (SingleAn) {
-      xlExport.exAn.fill(false);
-      xlExport.exAn[SingleAnNo] = true;
-    } else if (anCount > 1) {
-      for (int a = 1; a <= kMaxAnimals; ++a) xlExport.exAn[a] = Checked(CLB_ans_export, a - 1);
-    }
-  }
+  if (sim.ManOption() != 0 && anCount > 1)
+    for (int a = 1; a <= kMaxAnimals; ++a) xlExport.exAn[a] = Checked(CLB_ans_export, a - 1);
 
   Lbl_progress->show();
   return veldra::RunExport(xlExport, path, FSoil, [this](const std::string& text) {

@@ -254,13 +254,6 @@ constexpr double kColumnWidth = 20.0;
 TexCell Text(std::string_view s) { return {TexCellKind::Text, 0.0, s}; }
 TexCell Integer(int k) { return {TexCellKind::Integer, static_cast<double>(k), {}}; }
 
-// The program's version without its build number: "5.8.2".
-std::string ShortVersion() {
-  const std::string v = kVersion;
-  const auto last = v.rfind('.');
-  return std::count(v.begin(), v.end(), '.') >= 3 && last != std::string::npos ? v.substr(0, last) : v;
-}
-
 }  // namespace
 
 // ---- Blocks
@@ -419,6 +412,12 @@ TVeldraExcelExport::~TVeldraExcelExport() = default;
 
 // ---- Catalogues
 
+void TVeldraExcelExport::TickStored() {
+  if (!exStorage) return;
+  for (int item = 1; item <= exStorage->NoPdks(); ++item) exPdk[exStorage->fnPdkNo(item)] = true;
+  for (int item = 1; item <= exStorage->NoAns(); ++item) exAn[exStorage->fnAnNo(item)] = true;
+}
+
 void TVeldraExcelExport::InitExport() {
   exInfo_GHG.clear();
   exInfo_an.clear();
@@ -528,7 +527,7 @@ std::vector<std::string> TVeldraExcelExport::InfoLines() const {
   const TEvsim& sim = *exEvsim;
   std::vector<std::string> rows(7);
   const QLocale locale = QLocale::system();
-  rows[0] = (FrmOptions ? FrmOptions->ProgNameFull() : std::string()) + ": (" + ShortVersion() + ")";
+  rows[0] = (FrmOptions ? FrmOptions->ProgNameFull() : std::string()) + ": (" + kVersionShort + ")";
   rows[1] = "Username: " + (FrmOptions ? FrmOptions->UserName : std::string());
   rows[2] = "Simulation export: " + locale.toString(QDate::currentDate(), QLocale::ShortFormat).toStdString() +
             ", " + locale.toString(QTime::currentTime(), QLocale::ShortFormat).toStdString();

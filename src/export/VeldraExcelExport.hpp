@@ -116,6 +116,8 @@ class TVeldraExcelExport {
   bool ex_L_Data_include = true;  // export that paddock's profile besides the whole farm's
   int noPdksExport = 0;
 
+  // Ticks every paddock and stock group the result store holds.
+  void TickStored();
   // Builds slLayers and the four catalogues from the simulation as it is now.
   void InitExport();
 

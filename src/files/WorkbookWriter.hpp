@@ -48,7 +48,6 @@ class TWorkbookWriter {
   // Abandons the workbook and removes its temporary file.
   void Discard();
 
-  bool Active() const { return FImpl != nullptr; }
   const std::string& ErrorText() const { return FErrorText; }
 
  private:

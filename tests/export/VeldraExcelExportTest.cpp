@@ -47,8 +47,7 @@ struct TExportedRun {
     ex.exStorage = &store;
     ex.FrmOptions = &options;
     ex.FileName = "/farms/ten paddocks.mvsx";
-    for (int item = 1; item <= store.NoPdks(); ++item) ex.exPdk[store.fnPdkNo(item)] = true;
-    for (int item = 1; item <= store.NoAns(); ++item) ex.exAn[store.fnAnNo(item)] = true;
+    ex.TickStored();
     ex.InitExport();
   }
 
