@@ -212,6 +212,39 @@ inline constexpr std::string_view kExcelUnreadable = "the worksheet could not be
 inline constexpr std::string_view kRecordCut150Years =
     "The climate record holds at most 150 years: data from ";
 
+// ---- Batch runs ("veldra batch")
+
+// The plan as a whole cannot run; the file, column or list follows where the text ends in ": ".
+inline constexpr std::string_view kPlanUnreadable = "The plan cannot be read: ";
+inline constexpr std::string_view kPlanNoHeader = "The plan has no header row.";
+inline constexpr std::string_view kPlanNoSimulationColumn = "The plan has no column \"simulation\".";
+inline constexpr std::string_view kPlanUnknownColumn = "The plan has a column that is none of ";
+inline constexpr std::string_view kPlanRepeatedColumn = "The plan names a column twice: ";
+// A row that is not run; the column and what is wrong follow.
+inline constexpr std::string_view kPlanRowTooLong = "the row has more cells than the plan has columns";
+inline constexpr std::string_view kPlanNoSimulation = "the row names no simulation file";
+inline constexpr std::string_view kPlanHerdTwice = "the row gives both animals and stocking_rate";
+inline constexpr std::string_view kPlanNoFile = "there is no file ";
+inline constexpr std::string_view kPlanNotDate = " is not a date YYYY-MM-DD";
+inline constexpr std::string_view kPlanNotOnOff = " is neither on nor off";
+inline constexpr std::string_view kPlanNoWaterSet = "there is no soil water set called ";
+inline constexpr std::string_view kPlanNoNutrientSet = "there is no soil nutrient set called ";
+// Standard error: a plan row reported before the runs or when its run fails; the row number,
+// then the reason.
+inline constexpr std::string_view kBatchRow = "Plan row ";
+// The output folder or summary could not be written; why follows.
+inline constexpr std::string_view kBatchNotWritten = "The batch results were not written: ";
+// Started by mpirun with several ranks, in a build made without MPI.
+inline constexpr std::string_view kBatchNoMpi =
+    "This veldra was built without MPI: run the batch without mpirun, or build with -DVELDRA_MPI=ON.";
+// Standard error at the end; the file follows.
+inline constexpr std::string_view kBatchSummaryWritten = "Summary written: ";
+// The summary's status of each row.
+inline constexpr std::string_view kBatchDone = "done";
+inline constexpr std::string_view kBatchFailed = "failed";
+inline constexpr std::string_view kBatchSkipped = "not run";
+inline constexpr std::string_view kBatchStopped = "stopped";
+
 // ---- Command line
 
 // "--columns" of "veldra climate FILE.xlsx"; the item at fault follows.
