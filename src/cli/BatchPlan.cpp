@@ -77,11 +77,10 @@ int BuiltInType(const std::vector<std::string>& names, const std::string& name) 
   return 0;
 }
 
-// The library file of a user set of that name, or empty.
+// The library file of a user set of that name (ignoring case), or empty.
 std::string UserSetFile(const TVDFrmOptions& options, TLibraryKind kind, const std::string& name) {
-  for (const std::string& user : options.UserFileNames(kind))
-    if (SameName(user, name)) return options.GetFullFileName(kind, user);
-  return {};
+  const int id = options.GetFileID(kind, name);
+  return id < 0 ? std::string() : options.UserFileNames(kind)[static_cast<size_t>(id)];
 }
 
 // Every paddock takes the soil set: a built-in one, or the user library's.
