@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -285,7 +286,8 @@ std::string ReadCell(const TPlanColumn& column, const std::string& cell, const s
                                     ? WholeNumberIn(static_cast<uint64_t>(column.Lo), static_cast<uint64_t>(column.Hi))(text)
                                     : NumberIn(column.Lo, column.Hi)(text);
       if (!fault.empty()) return where + fault;
-      value.Number = std::stod(text);  // the check wrote it in plain decimal form
+      // The check wrote it in plain decimal form, read here the same in every locale.
+      std::from_chars(text.data(), text.data() + text.size(), value.Number);
       return {};
     }
     case TPlanValueKind::OnOff: {
@@ -300,11 +302,21 @@ std::string ReadCell(const TPlanColumn& column, const std::string& cell, const s
     case TPlanValueKind::WaterSet:
     case TPlanValueKind::NutrientSet: {
       const bool water = column.Kind == TPlanValueKind::WaterSet;
-      const std::vector<std::string> builtIn = water ? TEvwater(0).Names() : TEvnutrient(0).Names();
       value.Text = cell;
-      const TLibraryKind kind = water ? TLibraryKind::Water : TLibraryKind::Nutrient;
-      if (BuiltInType(builtIn, cell) != 0 || !UserSetFile(options, kind, cell).empty()) return {};
-      return where + std::string(water ? msg::kPlanNoWaterSet : msg::kPlanNoNutrientSet) + cell;
+      const std::string file =
+          UserSetFile(options, water ? TLibraryKind::Water : TLibraryKind::Nutrient, cell);
+      // A user set must load here, so that no run takes a default set in its place.
+      TFileProps props;
+      std::string fault;
+      if (water ? BuiltInType(TEvwater(0).Names(), cell) != 0
+                : BuiltInType(TEvnutrient(0).Names(), cell) != 0)
+        return {};
+      if (file.empty()) return where + std::string(water ? msg::kPlanNoWaterSet : msg::kPlanNoNutrientSet) + cell;
+      TEvwater w(0);
+      TEvnutrient n(0);
+      const bool loads = water ? LoadWaterFile(file, kWaterModule, props, w, &fault)
+                               : LoadNutrientFile(file, kNutrientModule, props, n, &fault);
+      return loads ? std::string() : where + file + ": " + fault;
     }
   }
   return {};

@@ -117,6 +117,7 @@ TEST_F(CliBatch, EveryColumnChangesItsSettingOfTheSimulation) {
 }
 
 TEST_F(CliBatch, APlanFaultStopsThePlanAndARowFaultOnlyItsRow) {
+  std::ofstream(Library() / "Broken.hyx") << "<Veldra Module=\"evWater\"><evWater>";
   const TVDFrmOptions options(kModelMilvane);
   const std::pair<const char*, const char*> planFaults[] = {
       {"", "no header row"},
@@ -139,6 +140,7 @@ TEST_F(CliBatch, APlanFaultStopsThePlanAndARowFaultOnlyItsRow) {
       {"dairy_farm.mvsx,,2.5,,", "loops: '2.5' is not a whole number"},
       {"dairy_farm.mvsx,,,maybe,", "irrigation: 'maybe' is neither on nor off"},
       {"dairy_farm.mvsx,,,,Peat", "soil_water: there is no soil water set called Peat"},
+      {"dairy_farm.mvsx,,,,broken", "Broken.hyx: "},
       {"dairy_farm.mvsx,,,,,", "more cells than the plan has columns"},
   };
   std::string text = "simulation,from,loops,irrigation,soil_water\n";
