@@ -3,6 +3,8 @@
 #include <omp.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -86,6 +88,24 @@ class TBatchProgress {
   std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
 };
 
+// mpirun ends the whole job on Ctrl+C, but passes SIGUSR1 on to every rank: there it stops the
+// batch as Ctrl+C does on one machine. For as long as it lives.
+class TStopSignalGuard {
+ public:
+  TStopSignalGuard() {
+    struct sigaction action {};
+    action.sa_handler = [](int) { raise(SIGINT); };
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGUSR1, &action, &FPrevious);
+  }
+  ~TStopSignalGuard() { sigaction(SIGUSR1, &FPrevious, nullptr); }
+  TStopSignalGuard(const TStopSignalGuard&) = delete;
+  TStopSignalGuard& operator=(const TStopSignalGuard&) = delete;
+
+ private:
+  struct sigaction FPrevious {};
+};
+
 // The workers of this process: one per core it may use, shared with the other ranks on it.
 int DefaultWorkers(const TBatchRanks& ranks) { return std::max(omp_get_num_procs() / ranks.LocalSize(), 1); }
 
@@ -105,6 +125,7 @@ BatchCommand::BatchCommand(CLI::App& app)
 
 int BatchCommand::Run() const {
   const InterruptGuard guard;
+  const TStopSignalGuard stopSignal;
   const TBatchRanks ranks;
   if (ranks.Unsupported()) {
     std::cerr << msg::kBatchNoMpi << "\n";

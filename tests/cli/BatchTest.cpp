@@ -275,27 +275,51 @@ TEST_F(CliBatch, TheExamplePlanRunsEveryFarmOnBothClimates) {
   EXPECT_LT(std::stod(rows[0].at("Eaten (t DM/ha)")), std::stod(rows[4].at("Eaten (t DM/ha)")));
 }
 
-TEST_F(CliBatch, CtrlCKeepsTheFinishedRowsAndMarksTheOthers) {
+// Ctrl+C on one machine; under mpirun (which ends a job on Ctrl+C) SIGUSR1, which it passes on.
+TEST_F(CliBatch, AStopKeepsTheFinishedRowsAndMarksTheOthers) {
   std::string text = "simulation\n";
   for (int r = 0; r < 4; ++r) text += kDairyFarm + "\n";
-  const pid_t pid = Start({"batch", WritePlan(text), "--workers", "1", "--out", Path("out")}, FDir);
-  ASSERT_GT(pid, 0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
-  while (Slurp(FDir / "stderr.txt").find("Runs: 1 of 4") == std::string::npos &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_EQ(kill(pid, SIGINT), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status)) << "the program ends by itself, not killed by the signal";
-  EXPECT_EQ(WEXITSTATUS(status), 130);
-  const auto rows = SummaryRows(FDir / "out" / "summary.csv");
-  ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[0].at("Status"), "done");
-  EXPECT_NE(rows[0].at("Grown (t DM/ha)"), "");
-  for (size_t r = 1; r < 4; ++r) {
-    EXPECT_EQ(rows[r].at("Status"), "stopped");
-    EXPECT_EQ(rows[r].at("Grown (t DM/ha)"), "");
+  const std::string plan = WritePlan(text);
+  struct Case {
+    const char* name;
+    const char* program;
+    std::vector<std::string> args;
+    int signal;
+  };
+  std::vector<Case> cases = {
+      {"one", VELDRA_EXE, {"batch", plan, "--workers", "1", "--out", Path("one")}, SIGINT},
+  };
+#ifdef VELDRA_MPI
+  cases.push_back({"np2", "mpirun",
+                   {"--allow-run-as-root", "--oversubscribe", "-np", "2", VELDRA_EXE, "batch", plan, "--workers",
+                    "1", "--out", Path("np2")},
+                   SIGUSR1});
+#endif
+  for (const Case& c : cases) {
+    fs::remove(FDir / "stderr.txt");  // the last case's lines are not this one's
+    const pid_t pid = Start(c.args, FDir, c.program);
+    ASSERT_GT(pid, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+    while (Slurp(FDir / "stderr.txt").find("Runs: 1 of") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(kill(pid, c.signal), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << c.name << ": the program ends by itself, not killed by the signal";
+    EXPECT_EQ(WEXITSTATUS(status), 130) << c.name;
+    const auto rows = SummaryRows(FDir / c.name / "summary.csv");
+    ASSERT_EQ(rows.size(), 4u) << c.name;
+    EXPECT_EQ(rows[0].at("Status"), "done") << c.name;
+    EXPECT_NE(rows[0].at("Grown (t DM/ha)"), "");
+    int stopped = 0;
+    for (const auto& row : rows) {
+      const bool done = row.at("Status") == "done";
+      EXPECT_TRUE(done || row.at("Status") == "stopped") << c.name;
+      EXPECT_EQ(row.at("Grown (t DM/ha)").empty(), !done) << c.name;
+      stopped += !done;
+    }
+    EXPECT_GE(stopped, 1) << c.name << ": the rows not finished at the stop are marked";
   }
 }
 

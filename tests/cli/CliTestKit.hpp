@@ -86,16 +86,17 @@ class CliWithLibrary : public Cli {
   fs::path Library() const { return FDir / "data" / "Orrin" / "Veldra"; }
 };
 
-// Starts veldra with the arguments, its output going to files in folder; returns its process.
-inline pid_t Start(const std::vector<std::string>& args, const fs::path& folder) {
+// Starts veldra (or another program, found on the path) with the arguments, its output going to
+// files in folder; returns its process.
+inline pid_t Start(const std::vector<std::string>& args, const fs::path& folder, const char* program = VELDRA_EXE) {
   const pid_t pid = fork();
   if (pid == 0) {
     std::freopen((folder / "stdout.txt").c_str(), "w", stdout);
     std::freopen((folder / "stderr.txt").c_str(), "w", stderr);
-    std::vector<char*> argv{const_cast<char*>(VELDRA_EXE)};
+    std::vector<char*> argv{const_cast<char*>(program)};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(VELDRA_EXE, argv.data());
+    execvp(program, argv.data());
     _exit(127);
   }
   return pid;
