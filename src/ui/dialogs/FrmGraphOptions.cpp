@@ -1,7 +1,7 @@
 #include "ui/dialogs/FrmGraphOptions.hpp"
 
 #include <QCheckBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,38 +70,45 @@ TFrmGraphOptions::TFrmGraphOptions(QWidget* parent) : QDialog(parent) {
   SE_AxesFont = NewIntEdit("SE_AxesFont", 4, 48, this);
   SE_NumberFont = NewIntEdit("SE_NumberFont", 4, 48, this);
   SE_LineWidth = NewIntEdit("SE_LineWidth", 1, 10, this);
-  auto* entries = new QFormLayout;
-  entries->addRow("Title font", SE_TitleFont);
-  entries->addRow("Key font", SE_KeyFont);
-  entries->addRow("Axes font", SE_AxesFont);
-  entries->addRow("Number font", SE_NumberFont);
-  entries->addRow("Line width", SE_LineWidth);
-
-  // What only the Clipboard set has; hidden for the Screen set, keeping its room.
-  auto* clipboardOnly = new QWidget(this);
-  SE_WidthSf = NewIntEdit("SE_WidthSf", 10, 400, clipboardOnly);
+  SE_WidthSf = NewIntEdit("SE_WidthSf", 10, 400, this);
   SE_WidthSf->SetIncrement(5);
-  SE_HeightSf = NewIntEdit("SE_HeightSf", 10, 400, clipboardOnly);
+  SE_HeightSf = NewIntEdit("SE_HeightSf", 10, 400, this);
   SE_HeightSf->SetIncrement(5);
-  CB_DrawBorder = new QCheckBox("Draw border", clipboardOnly);
+  CB_DrawBorder = new QCheckBox("Draw border", this);
   CB_DrawBorder->setObjectName("CB_DrawBorder");
-  Btn_CopyGraph = new QPushButton("Copy graph", clipboardOnly);
+  Btn_CopyGraph = new QPushButton("Copy graph", this);
   Btn_CopyGraph->setObjectName("Btn_CopyGraph");
-  auto* clipboardEntries = new QFormLayout(clipboardOnly);
-  clipboardEntries->setContentsMargins(0, 0, 0, 0);
-  clipboardEntries->addRow("Horizontal scale factor (%)", SE_WidthSf);
-  clipboardEntries->addRow("Vertical scale factor (%)", SE_HeightSf);
-  clipboardEntries->addRow(CB_DrawBorder);
-  clipboardEntries->addRow(Btn_CopyGraph);
-  QSizePolicy keepRoom = clipboardOnly->sizePolicy();
-  keepRoom.setRetainSizeWhenHidden(true);
-  clipboardOnly->setSizePolicy(keepRoom);
-  clipboardOnly->setVisible(false);
+
+  auto* entries = new QGridLayout;
+  int row = 0;
+  const auto addRow = [&](const char* text, QWidget* field) {
+    auto* label = new QLabel(text, this);
+    label->setBuddy(field);
+    entries->addWidget(label, row, 0);
+    entries->addWidget(field, row++, 1);
+    return label;
+  };
+  addRow("Title font", SE_TitleFont);
+  addRow("Key font", SE_KeyFont);
+  addRow("Axes font", SE_AxesFont);
+  addRow("Number font", SE_NumberFont);
+  addRow("Line width", SE_LineWidth);
+  // What only the Clipboard set has: hidden for the Screen set, keeping its room.
+  FClipboardOnly = {addRow("Horizontal scale factor (%)", SE_WidthSf), SE_WidthSf,
+                    addRow("Vertical scale factor (%)", SE_HeightSf), SE_HeightSf, CB_DrawBorder,
+                    Btn_CopyGraph};
+  entries->addWidget(CB_DrawBorder, row++, 0, 1, 2);
+  entries->addWidget(Btn_CopyGraph, row++, 0, 1, 2);
+  for (QWidget* widget : FClipboardOnly) {
+    QSizePolicy keepRoom = widget->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(keepRoom);
+    widget->setVisible(false);
+  }
 
   auto* settings = new QVBoxLayout;
   settings->addLayout(sets);
   settings->addLayout(entries);
-  settings->addWidget(clipboardOnly);
   settings->addStretch();
 
   Graph_Test = new TEvGraph2;
@@ -133,10 +140,7 @@ TFrmGraphOptions::TFrmGraphOptions(QWidget* parent) : QDialog(parent) {
   layout->addLayout(body);
   layout->addLayout(buttons);
 
-  connect(RB_Screen, &QRadioButton::toggled, this, [this, clipboardOnly] {
-    clipboardOnly->setVisible(RB_Clipboard->isChecked());
-    SwitchSet();
-  });
+  connect(RB_Screen, &QRadioButton::toggled, this, &TFrmGraphOptions::SwitchSet);
   for (TISpinEdit* edit :
        {SE_TitleFont, SE_KeyFont, SE_AxesFont, SE_NumberFont, SE_LineWidth, SE_WidthSf, SE_HeightSf})
     connect(edit, &TISpinEdit::ValueEdited, this, &TFrmGraphOptions::RedrawTestGraph);
@@ -147,6 +151,7 @@ TFrmGraphOptions::TFrmGraphOptions(QWidget* parent) : QDialog(parent) {
   });
   connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
   connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  ShowSet(0);
 }
 
 int TFrmGraphOptions::ShownSet() const { return RB_Clipboard->isChecked() ? 1 : 0; }
@@ -168,6 +173,7 @@ TGraphSettings TFrmGraphOptions::ShownSettings() const {
 
 void TFrmGraphOptions::ShowSet(int set) {
   FEditedSet = set;
+  for (QWidget* widget : FClipboardOnly) widget->setVisible(set == 1);
   const TGraphSettings& shown = FSets[set];
   SE_TitleFont->SetValue(shown.GrTitleFontSize);
   SE_KeyFont->SetValue(shown.GrKeyFontSize);

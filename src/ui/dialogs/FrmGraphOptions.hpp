@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <array>
+#include <vector>
 
 #include "files/VDFrmOptions.hpp"
 
@@ -62,7 +63,8 @@ class TFrmGraphOptions : public QDialog {
   std::array<TGraphSettings, 2> FSets;
   std::array<uint32_t, 11> FLC{};  // the curve colours of the options
   int FEditedSet = 0;
-  QSize FTestGraphSize;  // the test graph's size when the dialog opened
+  QSize FTestGraphSize;
+  std::vector<QWidget*> FClipboardOnly;  // shown for the Clipboard set only  // the test graph's size when the dialog opened
 };
 
 }  // namespace veldra::ui

@@ -23,11 +23,15 @@ QLabel* NewValueLabel(const char* objectName, QWidget* parent) {
 
 TFrmImportModule::TFrmImportModule(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Import module");
-  // A read-only field, so a long path scrolls instead of widening the dialog.
+  // A read-only field that looks like a label, so a long path scrolls instead of widening the
+  // dialog.
   Lbl_FileName = new QLineEdit(this);
   Lbl_FileName->setObjectName("Lbl_FileName");
   Lbl_FileName->setReadOnly(true);
   Lbl_FileName->setFrame(false);
+  QPalette plain = Lbl_FileName->palette();
+  plain.setColor(QPalette::Base, plain.color(QPalette::Window));
+  Lbl_FileName->setPalette(plain);
   Lbl_FileName->setMinimumWidth(380);
   Lbl_Author = NewValueLabel("Lbl_Author", this);
   Lbl_Model = NewValueLabel("Lbl_Model", this);
@@ -78,8 +82,7 @@ TFrmImportModule::TFrmImportModule(QWidget* parent) : QDialog(parent) {
 
 bool TFrmImportModule::execute(const std::string& fileName, const TFileProps& props,
                                std::string& name) {
-  Lbl_FileName->setText(QString::fromStdString(fileName));
-  Lbl_FileName->setCursorPosition(0);
+  Lbl_FileName->setText(QString::fromStdString(fileName));  // ends in view: the file's own name
   Lbl_Author->setText(QString::fromStdString(props.Author));
   Lbl_Model->setText(QString::fromStdString(props.ModelName + " (" + props.vst + ")"));
   Lbl_LastSaved->setText(QString::fromStdString(props.dtStr));
