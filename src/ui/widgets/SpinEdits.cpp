@@ -63,8 +63,10 @@ QValidator::State TISpinEdit::validate(QString& input, int&) const {
 }
 
 void TISpinEdit::stepBy(int steps) {
+  const bool edited = FTyped;
+  const QString before = text();
   SetValue(Value() + steps * FIncrement);
-  emit ValueEdited();
+  if (edited || text() != before) emit ValueEdited();
 }
 
 QAbstractSpinBox::StepEnabled TISpinEdit::stepEnabled() const {
@@ -110,8 +112,10 @@ QValidator::State TSSpinEdit::validate(QString& input, int&) const {
 }
 
 void TSSpinEdit::stepBy(int steps) {
+  const bool edited = FTyped;
+  const QString before = text();
   SetValue(Value() + static_cast<float>(steps) * FIncrement);
-  emit ValueEdited();
+  if (edited || text() != before) emit ValueEdited();
 }
 
 QAbstractSpinBox::StepEnabled TSSpinEdit::stepEnabled() const {

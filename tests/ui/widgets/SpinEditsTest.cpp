@@ -123,9 +123,16 @@ TEST(SpinEdits, StepsMoveByTheIncrementWithinTheLimitsAndTellThePage) {
   EXPECT_EQ(integer.Value(), 9);
   QTest::keyClick(&integer, Qt::Key_Up);
   EXPECT_EQ(integer.Value(), 10);
+  QTest::keyClick(&integer, Qt::Key_Up);
+  EXPECT_EQ(intEdits.count(), 2) << "a step that cannot move the value is no edit";
   integer.stepBy(-3);
   EXPECT_EQ(integer.Value(), 0);
   EXPECT_EQ(intEdits.count(), 3);
+  // Typing the limit and stepping on is reported: the typed value is an edit.
+  integer.selectAll();
+  QTest::keyClicks(&integer, "10");
+  QTest::keyClick(&integer, Qt::Key_Up);
+  EXPECT_EQ(intEdits.count(), 4);
 
   TSSpinEdit single;
   single.SetIncrement(0.1f);
