@@ -102,7 +102,10 @@ float TSSpinEdit::Value() const {
 
 void TSSpinEdit::SetValue(float value) {
   if (!std::isfinite(value)) value = FMinValue;
-  lineEdit()->setText(QString::number(static_cast<double>(Clamped(value)), 'f', Decimals()));
+  QString shown = QString::number(static_cast<double>(Clamped(value)), 'f', Decimals());
+  // A value that rounds to zero shows no sign.
+  if (shown.startsWith(u'-') && shown.count(u'0') + 2 == shown.size()) shown.remove(0, 1);
+  lineEdit()->setText(shown);
   FTyped = false;
 }
 

@@ -54,6 +54,7 @@ TEST(SpinEdits, SingleValueIsKeptWithinLimitsAndShownWithDecimalsFromTheIncremen
       {0.0f, 0.0f, 10.0f, 20.0f, "20.00"},       // 10 would give 0
       {0.0f, 0.0f, 0.001f, 0.5f, "0.5000"},
       {0.0f, 0.0f, 0.0f, 0.25f, "0.25"},         // no increment: 2
+      {0.0f, 0.0f, 0.1f, -0.001f, "0.00"},       // no sign on a shown zero
       {0.5f, 2.5f, 0.1f, 3.0f, "2.50"},
       {0.5f, 2.5f, 0.1f, -3.0f, "0.50"},
   };
