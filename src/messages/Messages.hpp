@@ -345,4 +345,9 @@ inline constexpr std::string_view kDeleteExportSelection = "Are you sure you wan
 // The settings store refused the selection (read-only or full); nothing was changed.
 inline constexpr std::string_view kExportSelectionNotSaved = "The export selection could not be saved in the settings";
 
+// ---- Small dialogs of the desktop program
+
+// A parameter set's name dialog closed with OK and no name.
+inline constexpr std::string_view kInvalidName = "Invalid name";
+
 }  // namespace veldra::msg
