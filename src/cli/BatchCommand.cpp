@@ -3,10 +3,9 @@
 #include <omp.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -41,7 +40,8 @@ std::string SummaryHeader(const TPlan& plan) {
   std::string line = "Row";
   for (const std::string& h : plan.Header) line += "," + CsvField(h);
   line += ",Status,Message,Input hash,Period,Complete years";
-  for (const TSummaryFigureName& f : SummaryFigureNames()) line += "," + CsvField(f.Name + " (" + f.Unit + ")");
+  for (const TSummaryFigureName& f : SummaryFigureNames())
+    line += "," + CsvField(f.Name + " (" + f.Unit + ")");
   return line + "\n";
 }
 
@@ -75,7 +75,8 @@ class TBatchProgress {
     const long left = std::lround(elapsed / FDone * (FTotal - FDone));
     std::string text = "Runs: " + std::to_string(FDone) + " of " + std::to_string(FTotal) + " done, " +
                        std::to_string(FFailed) + " failed";
-    if (FDone < FTotal) text += ", about " + std::to_string(left / 60) + " min " + std::to_string(left % 60) + " s left";
+    if (FDone < FTotal)
+      text += ", about " + std::to_string(left / 60) + " min " + std::to_string(left % 60) + " s left";
     std::cerr << (FTerminal ? "\r" + text + "   " : text + "\n") << std::flush;
   }
   ~TBatchProgress() {
@@ -112,10 +113,12 @@ int DefaultWorkers(const TBatchRanks& ranks) { return std::max(omp_get_num_procs
 }  // namespace
 
 BatchCommand::BatchCommand(CLI::App& app)
-    : FApp(app.add_subcommand("batch", "Run every row of a plan (CSV) and write their summaries to a folder")) {
+    : FApp(app.add_subcommand("batch",
+                              "Run every row of a plan (CSV) and write their summaries to a folder")) {
   std::string columns = "Plan of runs (CSV): a row per run, a column per setting:";
   for (const TPlanColumn& c : PlanColumns())
-    columns += std::string("\n    ") + c.Name + (c.Unit[0] ? std::string(" (") + c.Unit + ")" : "") + ": " + c.Meaning;
+    columns += std::string("\n    ") + c.Name + (c.Unit[0] ? std::string(" (") + c.Unit + ")" : "") + ": " +
+               c.Meaning;
   FApp->add_option("PLAN", FPlan, columns)->required();
   FApp->add_option("--out", FOut, "Folder for summary.csv (and the daily series)")->required();
   FApp->add_flag("--csv", FCsv, "Also write each run's daily series as CSV files, under DIR/daily");
@@ -179,7 +182,8 @@ int BatchCommand::Run() const {
     if (ready) RunRow(run, FCsv ? DailyFolder(FOut, row, result.InputHash) : std::string(), result);
 #pragma omp critical(batch_progress)
     {
-      if (result.Status == TBatchStatus::Failed) std::cerr << msg::kBatchRow << row.Row << ": " << result.Message << "\n";
+      if (result.Status == TBatchStatus::Failed)
+        std::cerr << msg::kBatchRow << row.Row << ": " << result.Message << "\n";
       if (result.Status != TBatchStatus::Stopped && lead) progress.Finished(result.Status);
     }
   }
@@ -188,7 +192,8 @@ int BatchCommand::Run() const {
   std::vector<std::pair<int, std::string>> lines;
   for (const int i : mine) {
     const TBatchResult& r = results[static_cast<size_t>(i)];
-    lines.emplace_back(i, static_cast<char>('0' + static_cast<int>(r.Status)) + SummaryLine(plan.Rows[static_cast<size_t>(i)], r));
+    lines.emplace_back(i, static_cast<char>('0' + static_cast<int>(r.Status)) +
+                              SummaryLine(plan.Rows[static_cast<size_t>(i)], r));
   }
   lines = ranks.Gather(lines);
   int code = kExitOk;
@@ -218,9 +223,9 @@ int BatchCommand::Run() const {
       code = kExitBadInput;
     } else {
       std::cerr << msg::kBatchSummaryWritten << summary << "\n";
-      code = count(TBatchStatus::Stopped) > 0                ? kExitInterrupted
+      code = count(TBatchStatus::Stopped) > 0                   ? kExitInterrupted
              : count(TBatchStatus::Done) < std::ssize(statuses) ? kExitSomeRowsFailed
-                                                               : kExitOk;
+                                                                : kExitOk;
     }
   }
   return ranks.Broadcast(code);

@@ -69,7 +69,9 @@ bool SameName(const std::string& a, const std::string& b) {
   return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
 }
 
-std::string WithoutStar(const std::string& name) { return !name.empty() && name[0] == '*' ? name.substr(1) : name; }
+std::string WithoutStar(const std::string& name) {
+  return !name.empty() && name[0] == '*' ? name.substr(1) : name;
+}
 
 // The built-in set of that name (with or without its "*"), or 0.
 int BuiltInType(const std::vector<std::string>& names, const std::string& name) {
@@ -169,7 +171,8 @@ const std::vector<TPlanColumn> kColumns = {
      }},
     {"urine_patches", "", TPlanValueKind::OnOff, 0, 0, "urine patches simulated or not",
      [](TPlanTarget& t, const TPlanValue& v) { SetVDOption(t.Sim, &TVDOptions::IncludePatches, On(v)); }},
-    {"nutrient_removed", "%/day", TPlanValueKind::Number, 0, 100, "excreted nutrient removed from the paddocks",
+    {"nutrient_removed", "%/day", TPlanValueKind::Number, 0, 100,
+     "excreted nutrient removed from the paddocks",
      [](TPlanTarget& t, const TPlanValue& v) { t.Sim.SetNuRemoved(static_cast<float>(v.Number / 100.0)); }},
     {"ch4_co2e", "", TPlanValueKind::Number, 0, 1000, "CO2 equivalent of a unit of CH4",
      [](TPlanTarget& t, const TPlanValue& v) {
@@ -276,15 +279,18 @@ std::string ReadCell(const TPlanColumn& column, const std::string& cell, const s
       const fs::path path = fs::path(cell).is_absolute() ? fs::path(cell) : fs::path(folder) / cell;
       value.Text = path.lexically_normal().string();
       std::error_code ec;
-      return fs::is_regular_file(value.Text, ec) ? std::string() : where + std::string(msg::kPlanNoFile) + cell;
+      return fs::is_regular_file(value.Text, ec) ? std::string()
+                                                 : where + std::string(msg::kPlanNoFile) + cell;
     }
     case TPlanValueKind::Date:
-      return ParseIsoDate(cell, value.Number) ? std::string() : where + "'" + cell + "'" + std::string(msg::kPlanNotDate);
+      return ParseIsoDate(cell, value.Number) ? std::string()
+                                              : where + "'" + cell + "'" + std::string(msg::kPlanNotDate);
     case TPlanValueKind::Whole:
     case TPlanValueKind::Number: {
-      const std::string fault = column.Kind == TPlanValueKind::Whole
-                                    ? WholeNumberIn(static_cast<uint64_t>(column.Lo), static_cast<uint64_t>(column.Hi))(text)
-                                    : NumberIn(column.Lo, column.Hi)(text);
+      const std::string fault =
+          column.Kind == TPlanValueKind::Whole
+              ? WholeNumberIn(static_cast<uint64_t>(column.Lo), static_cast<uint64_t>(column.Hi))(text)
+              : NumberIn(column.Lo, column.Hi)(text);
       if (!fault.empty()) return where + fault;
       // The check wrote it in plain decimal form, read here the same in every locale.
       std::from_chars(text.data(), text.data() + text.size(), value.Number);
@@ -311,7 +317,8 @@ std::string ReadCell(const TPlanColumn& column, const std::string& cell, const s
       if (water ? BuiltInType(TEvwater(0).Names(), cell) != 0
                 : BuiltInType(TEvnutrient(0).Names(), cell) != 0)
         return {};
-      if (file.empty()) return where + std::string(water ? msg::kPlanNoWaterSet : msg::kPlanNoNutrientSet) + cell;
+      if (file.empty())
+        return where + std::string(water ? msg::kPlanNoWaterSet : msg::kPlanNoNutrientSet) + cell;
       TEvwater w(0);
       TEvnutrient n(0);
       const bool loads = water ? LoadWaterFile(file, kWaterModule, props, w, &fault)
@@ -336,7 +343,8 @@ bool ParsePlan(const std::string& text, const std::string& folder, const TVDFrmO
   for (const std::string& heading : plan.Header) {
     const TPlanColumn* column = ColumnOf(heading);
     if (!column)
-      return *error = std::string(msg::kPlanUnknownColumn) + ColumnList() + ": \"" + Trimmed(heading) + "\"", false;
+      return *error = std::string(msg::kPlanUnknownColumn) + ColumnList() + ": \"" + Trimmed(heading) + "\"",
+             false;
     if (std::find(columns.begin(), columns.end(), column) != columns.end())
       return *error = std::string(msg::kPlanRepeatedColumn) + column->Name, false;
     columns.push_back(column);
@@ -363,8 +371,7 @@ bool ParsePlan(const std::string& text, const std::string& folder, const TVDFrmO
       return std::any_of(row.Settings.begin(), row.Settings.end(),
                          [&](const TPlanSetting& s) { return SameName(s.Column->Name, name); });
     };
-    if (row.Problem.empty() && has("animals") && has("stocking_rate"))
-      row.Problem = msg::kPlanHerdTwice;
+    if (row.Problem.empty() && has("animals") && has("stocking_rate")) row.Problem = msg::kPlanHerdTwice;
     // The table's order, whatever the plan's: a setting that reads another (the farm's area) sees it set.
     std::sort(row.Settings.begin(), row.Settings.end(),
               [](const TPlanSetting& a, const TPlanSetting& b) { return a.Column < b.Column; });

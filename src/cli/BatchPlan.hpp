@@ -53,11 +53,11 @@ struct TPlanSetting {
 };
 
 struct TPlanRow {
-  int Row = 0;                      // spreadsheet row number
-  std::vector<std::string> Cells;   // as written, one per plan column
-  std::string Simulation;           // full path
+  int Row = 0;                     // spreadsheet row number
+  std::vector<std::string> Cells;  // as written, one per plan column
+  std::string Simulation;          // full path
   std::vector<TPlanSetting> Settings;
-  std::string Problem;              // why the row cannot run; empty when it can
+  std::string Problem;  // why the row cannot run; empty when it can
 };
 
 struct TPlan {

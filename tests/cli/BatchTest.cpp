@@ -81,15 +81,19 @@ TEST_F(CliBatch, EveryColumnChangesItsSettingOfTheSimulation) {
       {"stocking_rate", "3.3", [](auto& s, auto&) { return s.NoAnimals_init(s.AnimalCategory(), 1) == 248; }},
       {"fert3", "on", [](auto& s, auto&) { return s.Fertilizer(3).Params().Implement; }},
       {"fert1", "no", [](auto& s, auto&) { return !s.Fertilizer(1).Params().Implement; }},
-      {"fert2_nh4", "55", [](auto& s, auto&) { return std::abs(s.Fertilizer(2).Params().Amount[csNH4] - 0.0055f) < 1e-7f; }},
-      {"fert4_no3", "10", [](auto& s, auto&) { return std::abs(s.Fertilizer(4).Params().Amount[csNO3] - 0.001f) < 1e-8f; }},
+      {"fert2_nh4", "55",
+       [](auto& s, auto&) { return std::abs(s.Fertilizer(2).Params().Amount[csNH4] - 0.0055f) < 1e-7f; }},
+      {"fert4_no3", "10",
+       [](auto& s, auto&) { return std::abs(s.Fertilizer(4).Params().Amount[csNO3] - 0.001f) < 1e-8f; }},
       {"irrigation", "off", [](auto& s, auto&) { return !s.Irrigation(1).Params().Implement; }},
       {"irrig1_mm", "35", [](auto& s, auto&) { return s.Irrigation(1).Params().Amount == 35; }},
       {"soil_water", "heavy", [](auto& s, auto&) { return s.Paddock(7).Water().Name() == "*Heavy"; }},
-      {"soil_water", "stony", [](auto& s, auto&) {
+      {"soil_water", "stony",
+       [](auto& s, auto&) {
          return s.Paddock(2).Water().WaterType() == 0 && s.Paddock(2).Water().Name() == "Stony";
        }},
-      {"soil_nutrients", "*High OM", [](auto& s, auto&) { return s.Paddock(1).Nutrient().Name() == "*High OM"; }},
+      {"soil_nutrients", "*High OM",
+       [](auto& s, auto&) { return s.Paddock(1).Nutrient().Name() == "*High OM"; }},
       {"urine_patches", "false", [](auto& s, auto&) { return !s.VDOptions().IncludePatches; }},
       {"nutrient_removed", "5", [](auto& s, auto&) { return std::abs(s.NuRemoved() - 0.05f) < 1e-7f; }},
       {"n2o_co2e", "298", [](auto& s, auto&) { return s.GHGfactors().N2OtoCO2e == 298.0f; }},
@@ -161,9 +165,10 @@ TEST_F(CliBatch, RowNumbersFollowTheSpreadsheetThroughBlankLinesAndQuotedLineBre
   const TVDFrmOptions options(kModelMilvane);
   TPlan plan;
   std::string error;
-  ASSERT_TRUE(cli::ParsePlan("\xEF\xBB\xBFname,simulation\r\n\"two\nlines, and \"\"quotes\"\"\",dairy_farm.mvsx\r\n\r\n"
-                             "third,dairy_farm.mvsx",
-                             kExamples.string(), options, plan, &error))
+  ASSERT_TRUE(cli::ParsePlan(
+      "\xEF\xBB\xBFname,simulation\r\n\"two\nlines, and \"\"quotes\"\"\",dairy_farm.mvsx\r\n\r\n"
+      "third,dairy_farm.mvsx",
+      kExamples.string(), options, plan, &error))
       << error;
   ASSERT_EQ(plan.Rows.size(), 2u);
   EXPECT_EQ(plan.Header[0], "name") << "the byte-order mark is no part of the first heading";
@@ -177,10 +182,10 @@ TEST_F(CliBatch, RowNumbersFollowTheSpreadsheetThroughBlankLinesAndQuotedLineBre
 TEST_F(CliBatch, EachRowIsTheRunOfItsSettingsInPlanOrderAndFailuresAreReportedByRow) {
   const std::string period = ",2018-01-01,2019-12-31\n";
   const std::string plan = WritePlan("simulation,from,to,loops\n" + kDairyFarm + period +  // 2
-                                     "missing.mvsx" + period +                            // 3
-                                     kDairyFarm + ",2018-01-01,2019-12-31,x\n" +          // 4
-                                     kDairyFarm + ",1980-01-01,1980-12-31\n" +            // 5
-                                     kDairyFarm + period);                                // 6
+                                     "missing.mvsx" + period +                             // 3
+                                     kDairyFarm + ",2018-01-01,2019-12-31,x\n" +           // 4
+                                     kDairyFarm + ",1980-01-01,1980-12-31\n" +             // 5
+                                     kDairyFarm + period);                                 // 6
   const Output o = Run("batch " + Quote(plan) + " --out " + Quote(Path("out")));
   EXPECT_EQ(o.code, 1) << o.err;
   for (const char* line : {"Plan row 3: simulation: there is no file", "Plan row 4: loops:",
@@ -204,10 +209,10 @@ TEST_F(CliBatch, EachRowIsTheRunOfItsSettingsInPlanOrderAndFailuresAreReportedBy
   const Output single = Run("run " + Quote(kDairyFarm) + " --from 2018-01-01 --to 2019-12-31");
   ASSERT_EQ(single.code, 0) << single.err;
   std::istringstream mean(Field(single.out, "Mean"));
-  const char* figures[] = {"Grown (t DM/ha)",    "Eaten (t DM/ha)", "Cut (t DM/ha)",   "Milk (L/cow)",
-                           "Milk (L/ha)",        "N leached (kg N/ha)", "N2O-N (kg N/ha)", "CH4-C (kg C/ha)",
-                           "CO2e (t/ha)",        "Rain (mm)",       "Irrigation (mm)", "ET (mm)",
-                           "Drainage (mm)",      "Runoff (mm)"};
+  const char* figures[] = {"Grown (t DM/ha)", "Eaten (t DM/ha)",     "Cut (t DM/ha)",   "Milk (L/cow)",
+                           "Milk (L/ha)",     "N leached (kg N/ha)", "N2O-N (kg N/ha)", "CH4-C (kg C/ha)",
+                           "CO2e (t/ha)",     "Rain (mm)",           "Irrigation (mm)", "ET (mm)",
+                           "Drainage (mm)",   "Runoff (mm)"};
   for (const char* f : figures) {
     std::string value;
     mean >> value;
@@ -218,7 +223,8 @@ TEST_F(CliBatch, EachRowIsTheRunOfItsSettingsInPlanOrderAndFailuresAreReportedBy
 
 TEST_F(CliBatch, WorkersAndMpiRanksWriteTheBytesOfTheSingleRun) {
   std::string text = "simulation,from,to,stocking_rate\n";
-  for (const char* rate : {"2", "2.5", "3", "3.5"}) text += kDairyFarm + ",2019-01-01,2019-12-31," + rate + "\n";
+  for (const char* rate : {"2", "2.5", "3", "3.5"})
+    text += kDairyFarm + ",2019-01-01,2019-12-31," + rate + "\n";
   const std::string plan = WritePlan(text);
   const Output one = Run("batch " + Quote(plan) + " --csv --workers 1 --out " + Quote(Path("one")));
   ASSERT_EQ(one.code, 0) << one.err;
@@ -290,9 +296,10 @@ TEST_F(CliBatch, AStopKeepsTheFinishedRowsAndMarksTheOthers) {
       {"one", VELDRA_EXE, {"batch", plan, "--workers", "1", "--out", Path("one")}, SIGINT},
   };
 #ifdef VELDRA_MPI
-  cases.push_back({"np2", "mpirun",
-                   {"--allow-run-as-root", "--oversubscribe", "-np", "2", VELDRA_EXE, "batch", plan, "--workers",
-                    "1", "--out", Path("np2")},
+  cases.push_back({"np2",
+                   "mpirun",
+                   {"--allow-run-as-root", "--oversubscribe", "-np", "2", VELDRA_EXE, "batch", plan,
+                    "--workers", "1", "--out", Path("np2")},
                    SIGUSR1});
 #endif
   for (const Case& c : cases) {
