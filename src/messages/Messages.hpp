@@ -312,4 +312,16 @@ inline constexpr std::string_view kDeleteExportSelection = "Are you sure you wan
 // The settings store refused the selection (read-only or full); nothing was changed.
 inline constexpr std::string_view kExportSelectionNotSaved = "The export selection could not be saved in the settings";
 
+// ---- Main window
+
+// Asked before New, Open, Reopen and closing when the simulation has unsaved changes (Yes, No,
+// Cancel).
+inline constexpr std::string_view kSaveCurrentSimulation = "Do you want to save the current simulation to file?";
+// Saving a summary layout under the name of another one (question, the name and "?" follow).
+inline constexpr std::string_view kOverwriteLayout = "Overwrite existing layout: ";
+// Deleting the current summary layout (question, the name and "?" follow).
+inline constexpr std::string_view kDeleteLayout = "Are you sure you want to delete the layout: ";
+// The date label between the two date pickers, when no run shows its year there.
+inline constexpr std::string_view kDateLabelTo = "to";
+
 }  // namespace veldra::msg
