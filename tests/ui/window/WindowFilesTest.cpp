@@ -1,0 +1,154 @@
+// The main window's start-up and file commands: the caption, New, Open, Save, Save as and
+// Reopen with the save-changes prompt, and settings found again after saving and reopening.
+
+#include <QCheckBox>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "Version.hpp"
+#include "messages/Messages.hpp"
+#include "ui/window/WindowTestKit.hpp"
+
+namespace veldra::ui {
+namespace {
+
+using testkit::WindowTest;
+namespace fs = std::filesystem;
+
+const std::string kCaption = std::string("Milvane (") + kVersionShort + ")";
+
+TEST_F(WindowTest, StartsOnTheOverviewWithTheFileNamedOnTheCommandLineAndMarksEditsInTheCaption) {
+  TFrmVeldra& w = Open({QString::fromStdString(DairyFile()), "no_such_file.mvsx"});
+  EXPECT_EQ(w.windowTitle().toStdString(), kCaption + ": dairy_farm");
+  EXPECT_EQ(w.CurrentFileName(), DairyFile());
+  EXPECT_TRUE(w.Climate().SiloLoaded);
+  EXPECT_EQ(w.CurrentPage(), TFrmVeldra::pgOverview);
+  EXPECT_TRUE(Find<QToolButton>("Btn_Overview")->isChecked());
+  EXPECT_TRUE(Messages.empty()) << Messages.front();
+
+  Click("Blk_Simulation");
+  EXPECT_EQ(w.CurrentPage(), TFrmVeldra::pgSimulation);
+  EXPECT_TRUE(Find<QToolButton>("Btn_Simulation")->isChecked());
+  Click("ChB_IncludePatches");
+  EXPECT_TRUE(w.Unsaved());
+  EXPECT_EQ(w.windowTitle().toStdString(), kCaption + ": dairy_farm*");
+}
+
+TEST_F(WindowTest, ABrokenFileIsToldAndTheSimulationInUseStays) {
+  const std::string broken = (Farms() / "broken.mvsx").string();
+  veldra::testkit::Spit(broken, "<Veldra><Evsim>");
+  TFrmVeldra& w = Open({QString::fromStdString(DairyFile())});
+  w.AskOpenFileName = [&](const QString&, const QString&) { return QString::fromStdString(broken); };
+  Trigger("Act_Open");
+  ASSERT_EQ(Messages.size(), 1u);
+  EXPECT_EQ(Messages[0].rfind("There is a problem with file:", 0), 0u) << Messages[0];
+  EXPECT_EQ(w.CurrentFileName(), DairyFile());
+  EXPECT_TRUE(w.Climate().SiloLoaded);
+  EXPECT_EQ(w.Sim().ManOption(), 2);
+}
+
+// Each command that replaces the simulation asks first when there are unsaved changes.
+TEST_F(WindowTest, TheSaveChangesPromptGuardsNewOpenReopenAndClosing) {
+  enum TCommand { cmNew, cmOpen, cmReopen, cmClose };
+  enum TSave { ToFile, Fails };  // Yes saves to the current file, or to a folder that is not there
+  struct TCase {
+    TCommand command;
+    TBoxAnswer answer;
+    TSave save;
+    bool goesOn;
+  };
+  const TCase cases[] = {
+      {cmNew, TBoxAnswer::Yes, ToFile, true},    {cmNew, TBoxAnswer::No, ToFile, true},
+      {cmNew, TBoxAnswer::Cancel, ToFile, false}, {cmNew, TBoxAnswer::Yes, Fails, false},
+      {cmOpen, TBoxAnswer::Yes, ToFile, true},   {cmOpen, TBoxAnswer::Cancel, ToFile, false},
+      {cmOpen, TBoxAnswer::Yes, Fails, false},   {cmReopen, TBoxAnswer::No, ToFile, true},
+      {cmReopen, TBoxAnswer::Cancel, ToFile, false}, {cmClose, TBoxAnswer::No, ToFile, true},
+      {cmClose, TBoxAnswer::Cancel, ToFile, false},  {cmClose, TBoxAnswer::Yes, Fails, false},
+  };
+  const std::string other = (Farms() / "other.mvsx").string();
+  fs::copy_file(DairyFile(), other);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "command " << c.command << ", answer " << static_cast<int>(c.answer)
+                                    << (c.save == Fails ? ", save fails" : ""));
+    TFrmVeldra& w = Open();
+    ASSERT_TRUE(w.OpenFile(other));  // the Reopen list's first entry
+    ASSERT_TRUE(w.OpenFile(DairyFile()));
+    if (c.save == Fails) {
+      ASSERT_TRUE(w.NewSimulation());
+    }
+    w.AskOpenFileName = [&](const QString&, const QString&) { return QString::fromStdString(other); };
+    w.AskSaveFileName = [&](const QString&, const QString&) {
+      return QString::fromStdString((Home() / "gone" / "x.mvsx").string());
+    };
+    w.ShowPage(TFrmVeldra::pgSimulation);
+    Find<QSpinBox>("ISE_Loops")->setValue(4);
+    ASSERT_TRUE(w.Unsaved());
+    const std::string before = w.CurrentFileName();
+    Messages.clear();
+    Answers = {c.answer};
+
+    bool closed = false;
+    switch (c.command) {
+      case cmNew: Trigger("Act_New"); break;
+      case cmOpen: Trigger("Act_Open"); break;
+      case cmReopen: Trigger("Act_Reopen1"); break;
+      case cmClose: closed = w.close(); break;
+    }
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages[0], msg::kSaveCurrentSimulation);
+    if (c.save == Fails && c.answer == TBoxAnswer::Yes) {
+      EXPECT_TRUE(Told(msg::kErrorSavingFile));
+    }
+    if (c.command == cmClose) {
+      EXPECT_EQ(closed, c.goesOn);
+    } else if (c.goesOn) {
+      EXPECT_FALSE(w.Unsaved());
+      EXPECT_EQ(w.CurrentFileName(), c.command == cmNew ? "Untitled" : other);
+    } else {
+      EXPECT_TRUE(w.Unsaved());
+      EXPECT_EQ(w.CurrentFileName(), before);
+      EXPECT_EQ(Find<QSpinBox>("ISE_Loops")->value(), 4);
+    }
+    // What Yes saved is on file.
+    if (c.answer == TBoxAnswer::Yes && c.save == ToFile) {
+      TVDFrmOptions options(kModelMilvane);
+      std::unique_ptr<TEvsim> sim;
+      TClimateSource climate;
+      ASSERT_TRUE(OpenSimulationFile(before, options, sim, climate).Ok);
+      EXPECT_EQ(sim->VDOptions().SimLoops, 4);
+      fs::copy_file(fs::path(VELDRA_EXAMPLES_DIR) / examples::kDairyFarmFile, before,
+                    fs::copy_options::overwrite_existing);
+    }
+    Answers.assign(4, TBoxAnswer::No);
+    Window->close();
+    Window.reset();
+    Answers.clear();
+  }
+}
+
+TEST_F(WindowTest, SettingsChangedOnAPageAreSavedAndFoundAgainOnReopening) {
+  TFrmVeldra& w = Open({QString::fromStdString(DairyFile())});
+  Click("Btn_Simulation");
+  Find<QSpinBox>("ISE_Loops")->setValue(3);
+  Click("ChB_IncludePatches");
+  const std::string copy = (Farms() / "changed.mvsx").string();
+  w.AskSaveFileName = [&](const QString&, const QString&) { return QString::fromStdString(copy); };
+  Trigger("Act_SaveAs");
+  EXPECT_FALSE(w.Unsaved());
+  EXPECT_EQ(w.windowTitle().toStdString(), kCaption + ": changed");
+
+  Trigger("Act_New");
+  EXPECT_EQ(w.windowTitle().toStdString(), kCaption);
+  Click("Btn_Simulation");
+  EXPECT_EQ(Find<QSpinBox>("ISE_Loops")->value(), 1);
+  EXPECT_EQ(Find<QAction>("Act_Reopen0")->text().toStdString(), "&0 " + copy);
+  Trigger("Act_Reopen0");
+  EXPECT_EQ(w.CurrentFileName(), copy);
+  EXPECT_EQ(Find<QSpinBox>("ISE_Loops")->value(), 3);
+  EXPECT_FALSE(Find<QCheckBox>("ChB_IncludePatches")->isChecked());
+  EXPECT_TRUE(Messages.empty()) << Messages.front();
+  EXPECT_FALSE(w.Unsaved());
+}
+
+}  // namespace
+}  // namespace veldra::ui
