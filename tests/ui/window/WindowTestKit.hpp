@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateEdit>
 #include <QTest>
 #include <deque>
 #include <filesystem>
@@ -83,10 +84,20 @@ class WindowTest : public veldra::testkit::IsolatedUser {
   void Click(const char* name) { QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton); }
   void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
 
+  void SetDates(QDate from, QDate to) {
+    Find<QDateEdit>("DTP_start")->setDate(from);
+    Find<QDateEdit>("DTP_end")->setDate(to);
+  }
+
   // Presses Run and waits for the run to end (its end is handled on the window's thread).
   void RunToEnd() {
     Click("Btn_Run");
     QTRY_VERIFY_WITH_TIMEOUT(!Window->Running(), 300000);
+  }
+  // A message as its box shows it: the table's "\n\r" line breaks as line feeds.
+  static std::string Shown(std::string text) {
+    for (size_t at; (at = text.find("\n\r")) != std::string::npos;) text.erase(at + 1, 1);
+    return text;
   }
   bool Told(std::string_view text) const {
     for (const std::string& m : Messages)
