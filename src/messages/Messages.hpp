@@ -324,4 +324,9 @@ inline constexpr std::string_view kDeleteLayout = "Are you sure you want to dele
 // The date label between the two date pickers, when no run shows its year there.
 inline constexpr std::string_view kDateLabelTo = "to";
 
+// ---- Small dialogs of the desktop program
+
+// A parameter set's name dialog closed with OK and no name.
+inline constexpr std::string_view kInvalidName = "Invalid name";
+
 }  // namespace veldra::msg
