@@ -323,6 +323,12 @@ inline constexpr std::string_view kOverwriteLayout = "Overwrite existing layout:
 inline constexpr std::string_view kDeleteLayout = "Are you sure you want to delete the layout: ";
 // The date label between the two date pickers, when no run shows its year there.
 inline constexpr std::string_view kDateLabelTo = "to";
+// "&Help": how the program is used, in short.
+inline constexpr std::string_view kHelpText =
+    "Set up the farm on the Climate, Paddocks and Management pages, choose the dates on the "
+    "Simulation page and press Run.\n\r\n\rAfter a run, click a graph to choose what it shows, "
+    "and right-click it for its curves, full screen and copying. File, Export simulation results "
+    "writes the results to a workbook.";
 
 // ---- Small dialogs of the desktop program
 

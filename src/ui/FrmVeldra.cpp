@@ -15,7 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QThread>
 #include <QTimer>
@@ -34,10 +33,16 @@
 #include "ui/GraphChooser.hpp"
 #include "ui/MessageBoxes.hpp"
 #include "ui/SummaryGraphs.hpp"
+#include "ui/dialogs/FrmAbout.hpp"
+#include "ui/dialogs/FrmGHGfactors.hpp"
+#include "ui/dialogs/FrmGraphOptions.hpp"
+#include "ui/dialogs/FrmMilkUnits.hpp"
+#include "ui/dialogs/FrmSplash.hpp"
 #include "ui/WindowRunObserver.hpp"
 #include "ui/pages/BiophysicsPage.hpp"
 #include "ui/pages/OverviewPage.hpp"
 #include "ui/pages/SimulationRunPage.hpp"
+#include "ui/widgets/SpinEdits.hpp"
 
 namespace veldra::ui {
 
@@ -141,20 +146,16 @@ void TFrmVeldra::BuildMenus() {
   file->addSeparator();
   action(file, "Act_Exit", "&Exit", [this] { close(); });
 
-  // The options dialogs and the about box arrive with the small dialogs.
   QMenu* options = menuBar()->addMenu("&Options");
-  for (const auto& [name, text] : {std::pair{"Act_MilkUnits", "Milk units..."},
-                                   std::pair{"Act_GHGfactors", "CO2e coefficients..."},
-                                   std::pair{"Act_GraphOptions", "&Graphs..."}}) {
-    QAction* a = options->addAction(text);
-    a->setObjectName(name);
-    a->setEnabled(false);
-  }
+  action(options, "Act_MilkUnits", "Milk units...", [this] { MilkUnitsCommand(); })
+      ->setVisible(FOptions.Model() != kModelWend);
+  action(options, "Act_GHGfactors", "CO2e coefficients...", [this] { GHGfactorsCommand(); });
+  action(options, "Act_GraphOptions", "&Graphs...", [this] {
+    if (TFrmGraphOptions(this).execute(FOptions)) DrawSummaryGraphs();
+  });
   QMenu* help = menuBar()->addMenu("&Help");
-  help->addAction("&Help")->setObjectName("Act_Help");
-  QAction* about = help->addAction("&About Veldra...");
-  about->setObjectName("Act_About");
-  about->setEnabled(false);
+  action(help, "Act_Help", "&Help", [this] { ShowMessage(this, msg::kHelpText); });
+  action(help, "Act_About", "&About Veldra...", [this] { TFrmAbout(FOptions, this).execute(); });
   RebuildReopenMenu();
 
   FToolBar = addToolBar("Commands");
@@ -222,8 +223,8 @@ void TFrmVeldra::WireSimulationPage() {
   connect(p->CB_Layout, &QComboBox::activated, this, &TFrmVeldra::LayoutChosen);
   connect(p->Btn_LayoutSave, &QPushButton::clicked, this, &TFrmVeldra::SaveLayoutClicked);
   connect(p->Btn_LayoutDelete, &QPushButton::clicked, this, &TFrmVeldra::DeleteLayoutClicked);
-  for (QSpinBox* s : {p->ISE_DisplayYear, p->ISE_DayOfYear, p->ISE_DisplayPdk, p->ISE_DisplayAn})
-    connect(s, &QSpinBox::valueChanged, this, &TFrmVeldra::DrawSummaryGraphs);
+  for (TISpinEdit* s : {p->ISE_DisplayYear, p->ISE_DayOfYear, p->ISE_DisplayPdk, p->ISE_DisplayAn})
+    connect(s, &TISpinEdit::ValueEdited, this, &TFrmVeldra::DrawSummaryGraphs);
   for (QCheckBox* c : {p->ChB_WholeFarm, p->ChB_AllAnimals}) connect(c, &QCheckBox::toggled, this, [this] {
       FSimulationPage->ISE_DisplayPdk->setEnabled(!FSimulationPage->ChB_WholeFarm->isChecked());
       FSimulationPage->ISE_DisplayAn->setEnabled(!FSimulationPage->ChB_AllAnimals->isChecked());
@@ -285,7 +286,7 @@ void TFrmVeldra::MakeNewSimulation() {
   FSim = std::make_unique<TEvsim>(FOptions.Model());
   FClimate = TClimateSource{};
   FEditedPdk = 1;
-  FSimulationPage->ISE_DisplayPdk->setValue(1);
+  FSimulationPage->ISE_DisplayPdk->SetValue(1);
   FCurrentFile = FOptions.DefaultFileName();
   AfterSimulationReplaced();
 }
@@ -406,6 +407,34 @@ void TFrmVeldra::ExportCommand() {
   dialog.execute();
 }
 
+// ---- options ------------------------------------------------------------------------------------
+
+void TFrmVeldra::MilkUnitsCommand() {
+  bool litres = FOptions.MilkUnits_L;
+  if (!TFrmMilkUnits(this).execute(litres)) return;
+  FOptions.MilkUnits_L = litres;
+  RebuildGraphCatalogue();
+}
+
+// New factors apply to the stored results too: their CO2-equivalent series are recomputed.
+void TFrmVeldra::GHGfactorsCommand() {
+  TGHGfactors factors = FSim->GHGfactors();
+  if (!TFrmGHGfactors(this).execute(factors) || factors == FSim->GHGfactors()) return;
+  FSim->SetGHGfactors(factors);
+  FUnsaved = true;
+  UpdateCaption();
+  if (FResultsValid) FStore.ReSetCO2e();
+  RebuildGraphCatalogue();
+}
+
+// The catalogue's scale factors follow the milk units and the simulation's factors.
+void TFrmVeldra::RebuildGraphCatalogue() {
+  FGrStuff.IJsim = FSim.get();
+  FGrStuff.MilkUnits_L = FOptions.MilkUnits_L;
+  FGrStuff.Init();
+  DrawSummaryGraphs();
+}
+
 // ---- run -----------------------------------------------------------------------------------------
 
 void TFrmVeldra::EnableControls(bool enabled) {
@@ -455,9 +484,6 @@ void TFrmVeldra::RunEnded() {
       FResultsValid = true;
       FSetUpChangedSinceRun = false;
       FSimulationPage->ProgressBar->setValue(100);
-      FGrStuff.IJsim = FSim.get();
-      FGrStuff.MilkUnits_L = FOptions.MilkUnits_L;
-      FGrStuff.Init();
       break;
     case TRunOutcome::Stopped:
     case TRunOutcome::InsufficientMemory:
@@ -468,7 +494,10 @@ void TFrmVeldra::RunEnded() {
   }
   EnableControls(true);
   FSimulationPage->Lbl_Date->setText(Q(msg::kDateLabelTo));
-  DrawSummaryGraphs();
+  if (result.Finished())
+    RebuildGraphCatalogue();
+  else
+    DrawSummaryGraphs();
   if (!result.Finished()) ShowMessage(this, std::string_view(result.Message), BoxKindOf(result.Kind));
   if (result.Outcome == TRunOutcome::NoRotationPhase) ShowPage(pgManagement);
 }
@@ -476,35 +505,36 @@ void TFrmVeldra::RunEnded() {
 // The stock group the graphs show: the grazing herd of a single-paddock grazing simulation,
 // else the one shown unless it is not in the simulation, then the first that is.
 void TFrmVeldra::ChooseDisplayedAnimal() {
-  QSpinBox* shown = FSimulationPage->ISE_DisplayAn;
+  TISpinEdit* shown = FSimulationPage->ISE_DisplayAn;
   if (FSim->ManOption() == 1 && FSim->SP_GrazeParams().SP_GrazeOption > 0) {
-    shown->setValue(1);
+    shown->SetValue(1);
     return;
   }
   const int cat = FSim->AnimalCategory();
-  if (FSim->ImplementAnimalSysNo(cat, shown->value())) return;
+  if (FSim->ImplementAnimalSysNo(cat, shown->Value())) return;
   for (int id = 1; id <= kMaxAnimals; ++id)
     if (FSim->ImplementAnimalSysNo(cat, id)) {
-      shown->setValue(id);
+      shown->SetValue(id);
       return;
     }
 }
 
 void TFrmVeldra::SetDisplayYearRange() {
-  QSpinBox* year = FSimulationPage->ISE_DisplayYear;
-  const QSignalBlocker block(year);
+  TISpinEdit* year = FSimulationPage->ISE_DisplayYear;
   const int first = QDate(1899, 12, 30).addDays(static_cast<qint64>(FSim->Dates().dt_start)).year();
   const int last = QDate(1899, 12, 30).addDays(static_cast<qint64>(FSim->Dates().dt_end)).year();
-  year->setRange(std::min(first, last), std::max(first, last));
+  year->SetMinValue(std::min(first, last));
+  year->SetMaxValue(std::max(first, last));
+  year->SetValue(year->Value());
 }
 
 // ---- graphs and layouts ----------------------------------------------------------------------
 
 TGrView TFrmVeldra::View() const {
   const TSimulationRunPage* p = FSimulationPage;
-  return {p->ChB_WholeFarm->isChecked() ? 0 : p->ISE_DisplayPdk->value(),
-          p->ChB_AllAnimals->isChecked() ? 0 : p->ISE_DisplayAn->value(), p->ISE_DisplayYear->value(),
-          p->ISE_DayOfYear->value()};
+  return {p->ChB_WholeFarm->isChecked() ? 0 : p->ISE_DisplayPdk->Value(),
+          p->ChB_AllAnimals->isChecked() ? 0 : p->ISE_DisplayAn->Value(), p->ISE_DisplayYear->Value(),
+          p->ISE_DayOfYear->Value()};
 }
 
 void TFrmVeldra::DrawSummaryGraphs() {
@@ -657,6 +687,7 @@ void TFrmVeldra::showEvent(QShowEvent* event) {
   FShownOnce = true;
   PlaceWindow();
   ShowPage(pgOverview);
+  (new TFrmSplash(FOptions, this))->ShowFor(FOptions.ev ? 500 : 3000);
   if (!FOptions.UserFolderAccessible()) ShowMessage(this, msg::kUnableToAccessRoamingDir, TBoxKind::Error);
   // The files open once the window is up, so their messages stand over it.
   QTimer::singleShot(0, this, &TFrmVeldra::OpenCommandLineFiles);

@@ -103,6 +103,11 @@ class TFrmVeldra : public QMainWindow {
   void RebuildReopenMenu();
   void ExportCommand();
 
+  // ---- options
+  void MilkUnitsCommand();
+  void GHGfactorsCommand();
+  void RebuildGraphCatalogue();
+
   // ---- run
   void RunClicked();
   void StopClicked();

@@ -9,13 +9,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "messages/Messages.hpp"
 #include "model/EvSim.hpp"
 #include "ui/SummaryGraphs.hpp"
+#include "ui/widgets/SpinEdits.hpp"
 
 namespace veldra::ui {
 
@@ -33,9 +33,11 @@ T* Named(T* widget, const char* name) {
   return widget;
 }
 
-QSpinBox* SpinBox(const char* name, int min, int max) {
-  auto* s = Named(new QSpinBox, name);
-  s->setRange(min, max);
+TISpinEdit* SpinEdit(const char* name, int min, int max) {
+  auto* s = Named(new TISpinEdit, name);
+  s->SetMinValue(min);
+  s->SetMaxValue(max);
+  s->SetValue(min);
   return s;
 }
 
@@ -53,17 +55,17 @@ TSimulationRunPage::TSimulationRunPage(QWidget* parent) : TSimulationPage(parent
   Lbl_Date = Named(new QLabel(QString::fromUtf8(msg::kDateLabelTo.data(), msg::kDateLabelTo.size())), "Lbl_Date");
   Lbl_Date->setAlignment(Qt::AlignCenter);
   Lbl_Date->setMinimumWidth(40);
-  ISE_Loops = SpinBox("ISE_Loops", 1, 1000);
+  ISE_Loops = SpinEdit("ISE_Loops", 1, 1000);
   ChB_IncludeNutrient = Named(new QCheckBox("Include soil C and N"), "ChB_IncludeNutrient");
   ChB_IncludePatches = Named(new QCheckBox("Include urine patches"), "ChB_IncludePatches");
   CB_Layout = Named(new QComboBox, "CB_Layout");
   CB_Layout->setMinimumContentsLength(14);
   Btn_LayoutSave = Named(new QPushButton("Save..."), "Btn_LayoutSave");
   Btn_LayoutDelete = Named(new QPushButton("Delete..."), "Btn_LayoutDelete");
-  ISE_DisplayYear = SpinBox("ISE_DisplayYear", 1901, 2099);
-  ISE_DayOfYear = SpinBox("ISE_DayOfYear", 1, 366);
-  ISE_DisplayPdk = SpinBox("ISE_DisplayPdk", 1, kMaxPaddocks);
-  ISE_DisplayAn = SpinBox("ISE_DisplayAn", 1, kMaxAnimals);
+  ISE_DisplayYear = SpinEdit("ISE_DisplayYear", 1901, 2099);
+  ISE_DayOfYear = SpinEdit("ISE_DayOfYear", 1, 366);
+  ISE_DisplayPdk = SpinEdit("ISE_DisplayPdk", 1, kMaxPaddocks);
+  ISE_DisplayAn = SpinEdit("ISE_DisplayAn", 1, kMaxAnimals);
   ChB_WholeFarm = Named(new QCheckBox("Whole farm"), "ChB_WholeFarm");
   ChB_AllAnimals = Named(new QCheckBox("All animals"), "ChB_AllAnimals");
   Btn_Run = Named(new QPushButton("Run"), "Btn_Run");
@@ -117,15 +119,15 @@ TSimulationRunPage::TSimulationRunPage(QWidget* parent) : TSimulationPage(parent
   page->addWidget(Graphs, 1);
 
   for (QDateEdit* d : {DTP_start, DTP_end}) connect(d, &QDateEdit::dateChanged, this, &TSimulationPage::Changed);
-  connect(ISE_Loops, &QSpinBox::valueChanged, this, [this] { emit Changed(); });
+  connect(ISE_Loops, &TISpinEdit::ValueEdited, this, &TSimulationPage::Changed);
   for (QCheckBox* c : {ChB_IncludeNutrient, ChB_IncludePatches}) connect(c, &QCheckBox::clicked, this, &TSimulationPage::Changed);
 }
 
 void TSimulationRunPage::Load(const TEvsim& sim) {
-  const QSignalBlocker blockStart(DTP_start), blockEnd(DTP_end), blockLoops(ISE_Loops);
+  const QSignalBlocker blockStart(DTP_start), blockEnd(DTP_end);
   DTP_start->setDate(DateOf(sim.Dates().dt_start));
   DTP_end->setDate(DateOf(sim.Dates().dt_end));
-  ISE_Loops->setValue(std::max(sim.VDOptions().SimLoops, 1));
+  ISE_Loops->SetValue(std::max(sim.VDOptions().SimLoops, 1));
   ChB_IncludeNutrient->setChecked(sim.VDOptions().IncludeNutrient);
   ChB_IncludePatches->setChecked(sim.VDOptions().IncludePatches);
 }
@@ -133,7 +135,7 @@ void TSimulationRunPage::Load(const TEvsim& sim) {
 void TSimulationRunPage::Store(TEvsim& sim) const {
   sim.SetDates({DayOf(DTP_start->date()), DayOf(DTP_end->date())});
   TVDOptions o = sim.VDOptions();
-  o.SimLoops = ISE_Loops->value();
+  o.SimLoops = ISE_Loops->Value();
   o.IncludeNutrient = ChB_IncludeNutrient->isChecked();
   o.IncludePatches = ChB_IncludePatches->isChecked();
   sim.SetVDOptions(o);

@@ -13,10 +13,10 @@ class QDateEdit;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QSpinBox;
 
 namespace veldra::ui {
 
+class TISpinEdit;
 class TSummaryGraphs;
 
 class TSimulationRunPage : public TSimulationPage {
@@ -33,11 +33,11 @@ class TSimulationRunPage : public TSimulationPage {
 
   QDateEdit *DTP_start, *DTP_end;
   QLabel* Lbl_Date;  // "to" between the dates; the year being simulated during a run
-  QSpinBox* ISE_Loops;
+  TISpinEdit* ISE_Loops;
   QCheckBox *ChB_IncludeNutrient, *ChB_IncludePatches;
   QComboBox* CB_Layout;
   QPushButton *Btn_LayoutSave, *Btn_LayoutDelete;
-  QSpinBox *ISE_DisplayYear, *ISE_DayOfYear, *ISE_DisplayPdk, *ISE_DisplayAn;
+  TISpinEdit *ISE_DisplayYear, *ISE_DayOfYear, *ISE_DisplayPdk, *ISE_DisplayAn;
   QCheckBox *ChB_WholeFarm, *ChB_AllAnimals;
   QPushButton *Btn_Run, *Btn_Stop;
   QProgressBar* ProgressBar;

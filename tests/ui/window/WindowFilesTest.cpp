@@ -2,7 +2,6 @@
 // Reopen with the save-changes prompt, and settings found again after saving and reopening.
 
 #include <QCheckBox>
-#include <QSpinBox>
 #include <QToolButton>
 
 #include "Version.hpp"
@@ -81,7 +80,7 @@ TEST_F(WindowTest, TheSaveChangesPromptGuardsNewOpenReopenAndClosing) {
       return QString::fromStdString((Home() / "gone" / "x.mvsx").string());
     };
     w.ShowPage(TFrmVeldra::pgSimulation);
-    Find<QSpinBox>("ISE_Loops")->setValue(4);
+    Type("ISE_Loops", 4);
     ASSERT_TRUE(w.Unsaved());
     const std::string before = w.CurrentFileName();
     Messages.clear();
@@ -107,7 +106,7 @@ TEST_F(WindowTest, TheSaveChangesPromptGuardsNewOpenReopenAndClosing) {
     } else {
       EXPECT_TRUE(w.Unsaved());
       EXPECT_EQ(w.CurrentFileName(), before);
-      EXPECT_EQ(Find<QSpinBox>("ISE_Loops")->value(), 4);
+      EXPECT_EQ(Find<TISpinEdit>("ISE_Loops")->Value(), 4);
     }
     // What Yes saved is on file.
     if (c.answer == TBoxAnswer::Yes && c.save == ToFile) {
@@ -129,7 +128,7 @@ TEST_F(WindowTest, TheSaveChangesPromptGuardsNewOpenReopenAndClosing) {
 TEST_F(WindowTest, SettingsChangedOnAPageAreSavedAndFoundAgainOnReopening) {
   TFrmVeldra& w = Open({QString::fromStdString(DairyFile())});
   Click("Btn_Simulation");
-  Find<QSpinBox>("ISE_Loops")->setValue(3);
+  Type("ISE_Loops", 3);
   Click("ChB_IncludePatches");
   const std::string copy = (Farms() / "changed.mvsx").string();
   w.AskSaveFileName = [&](const QString&, const QString&) { return QString::fromStdString(copy); };
@@ -140,11 +139,11 @@ TEST_F(WindowTest, SettingsChangedOnAPageAreSavedAndFoundAgainOnReopening) {
   Trigger("Act_New");
   EXPECT_EQ(w.windowTitle().toStdString(), kCaption);
   Click("Btn_Simulation");
-  EXPECT_EQ(Find<QSpinBox>("ISE_Loops")->value(), 1);
+  EXPECT_EQ(Find<TISpinEdit>("ISE_Loops")->Value(), 1);
   EXPECT_EQ(Find<QAction>("Act_Reopen0")->text().toStdString(), "&0 " + copy);
   Trigger("Act_Reopen0");
   EXPECT_EQ(w.CurrentFileName(), copy);
-  EXPECT_EQ(Find<QSpinBox>("ISE_Loops")->value(), 3);
+  EXPECT_EQ(Find<TISpinEdit>("ISE_Loops")->Value(), 3);
   EXPECT_FALSE(Find<QCheckBox>("ChB_IncludePatches")->isChecked());
   EXPECT_TRUE(Messages.empty()) << Messages.front();
   EXPECT_FALSE(w.Unsaved());

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QToolBar>
 
 #include "graphs/EvGraph2.hpp"
@@ -65,10 +64,10 @@ TEST_F(WindowTest, ARunOfTheExampleFarmEndsWithValidResultsAndTheLayoutsNineGrap
 TEST_F(WindowTest, StopInTheSecondLoopLeavesResultsInvalidAndExportRefused) {
   TFrmVeldra& w = Open({QString::fromStdString(DairyFile())});
   Click("Btn_Simulation");
-  Find<QSpinBox>("ISE_Loops")->setValue(2);
+  Type("ISE_Loops", 2);
   Click("Btn_Run");
   EXPECT_FALSE(Find<QToolBar>("ToolBar")->isEnabled());
-  EXPECT_FALSE(Find<QSpinBox>("ISE_Loops")->isEnabled());
+  EXPECT_FALSE(Find<TISpinEdit>("ISE_Loops")->isEnabled());
   EXPECT_FALSE(Find<QDateEdit>("DTP_start")->isEnabled());
   EXPECT_TRUE(Find<QPushButton>("Btn_Stop")->isEnabled());
   // The second loop starts at half way.
@@ -79,10 +78,11 @@ TEST_F(WindowTest, StopInTheSecondLoopLeavesResultsInvalidAndExportRefused) {
   QTRY_VERIFY_WITH_TIMEOUT(!w.Running(), 10000);
   ASSERT_EQ(Messages.size(), 1u);
   EXPECT_EQ(Messages[0], msg::kSimulationStopped);
+  EXPECT_EQ(w.Sim().VDOptions().SimLoops, 2);
   EXPECT_FALSE(w.ResultsValid());
   EXPECT_EQ(Find<QProgressBar>("ProgressBar")->value(), 0);
   EXPECT_TRUE(Find<QPushButton>("Btn_Run")->isEnabled());
-  EXPECT_TRUE(Find<QSpinBox>("ISE_Loops")->isEnabled());
+  EXPECT_TRUE(Find<TISpinEdit>("ISE_Loops")->isEnabled());
   for (const char* name : {"Gr_1_1", "Gr_3_3"}) {
     const auto* g = Find<TEvGraph2>(name);
     for (int p = 0; p <= g->NoPts(); ++p) EXPECT_EQ(g->y[1][p], 0.0) << name;
@@ -200,12 +200,12 @@ TEST_F(WindowTest, ARunShowsTheFirstStockGroupInTheSimulationWhenTheShownOneIsNo
   TFrmVeldra& w = Open({QString::fromStdString(DairyFile())});
   Click("Btn_Simulation");
   SetDates(QDate(2019, 1, 1), QDate(2019, 12, 31));
-  auto* animal = Find<QSpinBox>("ISE_DisplayAn");
-  animal->setValue(5);
+  auto* animal = Find<TISpinEdit>("ISE_DisplayAn");
+  Type("ISE_DisplayAn", 5);
   ASSERT_FALSE(w.Sim().ImplementAnimalSysNo(w.Sim().AnimalCategory(), 5));
   RunToEnd();
   EXPECT_TRUE(w.ResultsValid());
-  EXPECT_EQ(animal->value(), 1);
+  EXPECT_EQ(animal->Value(), 1);
   EXPECT_EQ(w.View().Animal, 1);
   Click("ChB_AllAnimals");
   EXPECT_EQ(w.View().Animal, 0);

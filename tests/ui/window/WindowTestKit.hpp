@@ -20,6 +20,7 @@
 #include "files/SimulationFile.hpp"
 #include "ui/FrmVeldra.hpp"
 #include "ui/MessageBoxes.hpp"
+#include "ui/widgets/SpinEdits.hpp"
 
 namespace veldra::ui::testkit {
 
@@ -84,6 +85,14 @@ class WindowTest : public veldra::testkit::IsolatedUser {
   void Click(const char* name) { QTest::mouseClick(Find<QAbstractButton>(name), Qt::LeftButton); }
   void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
 
+  // Types a number into a numeric field and leaves it with Enter, as a user does.
+  void Type(const char* name, int value) {
+    auto* field = Find<TISpinEdit>(name);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QString::number(value));
+    QTest::keyClick(field, Qt::Key_Return);
+  }
   void SetDates(QDate from, QDate to) {
     Find<QDateEdit>("DTP_start")->setDate(from);
     Find<QDateEdit>("DTP_end")->setDate(to);
