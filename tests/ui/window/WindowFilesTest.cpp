@@ -6,6 +6,7 @@
 
 #include "Version.hpp"
 #include "messages/Messages.hpp"
+#include "files/XmlFile.hpp"
 #include "ui/window/WindowTestKit.hpp"
 
 namespace veldra::ui {
@@ -33,17 +34,89 @@ TEST_F(WindowTest, StartsOnTheOverviewWithTheFileNamedOnTheCommandLineAndMarksEd
   EXPECT_EQ(w.windowTitle().toStdString(), kCaption + ": dairy_farm*");
 }
 
-TEST_F(WindowTest, ABrokenFileIsToldAndTheSimulationInUseStays) {
-  const std::string broken = (Farms() / "broken.mvsx").string();
-  veldra::testkit::Spit(broken, "<Veldra><Evsim>");
-  TFrmVeldra& w = Open({QString::fromStdString(DairyFile())});
-  w.AskOpenFileName = [&](const QString&, const QString&) { return QString::fromStdString(broken); };
-  Trigger("Act_Open");
-  ASSERT_EQ(Messages.size(), 1u);
-  EXPECT_EQ(Messages[0].rfind("There is a problem with file:", 0), 0u) << Messages[0];
-  EXPECT_EQ(w.CurrentFileName(), DairyFile());
-  EXPECT_TRUE(w.Climate().SiloLoaded);
-  EXPECT_EQ(w.Sim().ManOption(), 2);
+// Files that cannot be opened as they are: the user is told, and the window goes on with the
+// simulation it has (a file that does not open) or with what could be read.
+TEST_F(WindowTest, ProblemFilesAreToldAndLeaveAUsableWindow) {
+  struct TCase {
+    const char* name;
+    std::function<std::string()> make;  // the file to open
+    std::string firstMessage;          // how the first message starts
+    bool opens;
+    bool climate;  // the opened simulation has its climate
+  };
+  auto edited = [&](const char* name, auto edit) {
+    const std::string file = (Farms() / name).string();
+    fs::copy_file(DairyFile(), file);
+    pugi::xml_document doc;
+    EXPECT_TRUE(LoadXMLFile(file, doc, nullptr));
+    edit(doc);
+    EXPECT_TRUE(SaveXMLFile(file, doc, nullptr));
+    return file;
+  };
+  const std::vector<TCase> cases = {
+      {"broken",
+       [&] {
+         const std::string file = (Farms() / "broken.mvsx").string();
+         veldra::testkit::Spit(file, "<Veldra><Evsim>");
+         return file;
+       },
+       Shown(std::string(msg::kProblemWithFile)), false, true},
+      {"another edition",
+       [&] {
+         return edited("wend.mvsx", [](pugi::xml_document& d) {
+           d.document_element().attribute("Program").set_value("Wend Pasture Model");
+         });
+       },
+       Shown(std::string(msg::kSimFileFor) + "Wend Pasture Model" + std::string(msg::kAnimalNotRead)), true, true},
+      {"climate moved away",
+       [&] {
+         fs::create_directories(Home() / "elsewhere");
+         const fs::path file = Home() / "elsewhere" / "dairy.mvsx";
+         fs::copy_file(DairyFile(), file);
+         return file.string();
+       },
+       Shown(std::string(msg::kUnableToLocateFile)), true, false},
+      {"user set not in the library",
+       [&] {
+         std::unique_ptr<TEvsim> sim = examples::DairyFarm();
+         TEvwater soil(0);
+         soil.SetParams(sim->Paddock(1).Water().Params());
+         soil.SetName("Deep loam");
+         sim->Paddock(1).Water().Assign(&soil);
+         const std::string file = SaveFarm(*sim, "own_soil.mvsx");
+         fs::remove_all(Library());
+         return file;
+       },
+       Shown(std::string(msg::kModuleImported)), true, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = c.make();
+    TFrmVeldra& w = Open({QString::fromStdString(DairyFile())});
+    Messages.clear();
+    w.AskOpenFileName = [&](const QString&, const QString&) { return QString::fromStdString(file); };
+    Trigger("Act_Open");
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages[0].rfind(c.firstMessage, 0), 0u) << Messages[0];
+    EXPECT_EQ(w.CurrentFileName(), c.opens ? file : DairyFile());
+    EXPECT_EQ(w.Climate().SiloLoaded, c.climate);
+    // The window runs what it holds (a short run), or says what is missing.
+    Click("Btn_Simulation");
+    SetDates(QDate(2019, 1, 1), QDate(2019, 3, 31));
+    Messages.clear();
+    RunToEnd();
+    if (c.climate) {
+      EXPECT_TRUE(w.ResultsValid()) << (Messages.empty() ? "" : Messages[0]);
+    } else {
+      ASSERT_EQ(Messages.size(), 1u);
+      EXPECT_EQ(Messages[0], msg::kOpenClimateFile);
+    }
+    Answers.assign(2, TBoxAnswer::No);
+    Window->close();
+    Window.reset();
+    Answers.clear();
+  }
+  EXPECT_TRUE(fs::exists(Library() / "Deep loam.hyx"));
 }
 
 // Each command that replaces the simulation asks first when there are unsaved changes.
