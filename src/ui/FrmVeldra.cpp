@@ -81,7 +81,6 @@ TFrmVeldra::TFrmVeldra(const QStringList& files, QWidget* parent)
   FGrStuff.MilkUnits_L = FOptions.MilkUnits_L;
   FGrStuff.Init();
 
-  const QString folder = Q(FOptions.CurrentDir);
   AskOpenFileName = [this](const QString& dir, const QString& preset) {
     return QFileDialog::getOpenFileName(this, "Open", preset.isEmpty() ? dir : QDir(dir).filePath(preset),
                                         QtFilter(FOptions.DlgFilter()));
@@ -93,7 +92,6 @@ TFrmVeldra::TFrmVeldra(const QStringList& files, QWidget* parent)
     dialog.selectFile(preset);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
   };
-  (void)folder;
 
   BuildPages();
   BuildMenus();

@@ -2,6 +2,7 @@
 // Reopen with the save-changes prompt, and settings found again after saving and reopening.
 
 #include <QCheckBox>
+#include <QScreen>
 #include <QToolButton>
 
 #include "Version.hpp"
@@ -32,6 +33,28 @@ TEST_F(WindowTest, StartsOnTheOverviewWithTheFileNamedOnTheCommandLineAndMarksEd
   Click("ChB_IncludePatches");
   EXPECT_TRUE(w.Unsaved());
   EXPECT_EQ(w.windowTitle().toStdString(), kCaption + ": dairy_farm*");
+}
+
+// The window comes back where it was closed, unless that place is off every monitor.
+TEST_F(WindowTest, TheWindowOpensWhereItWasClosedOrCentredWhenThatIsOffTheScreens) {
+  TFrmVeldra& first = Open();
+  first.resize(1400, 820);
+  first.move(30, 40);
+  ASSERT_TRUE(first.close());
+  TFrmVeldra& again = Open();
+  EXPECT_EQ(again.pos(), QPoint(30, 40));
+  EXPECT_EQ(again.size(), QSize(1400, 820));
+  ASSERT_TRUE(again.close());
+
+  TVDFrmOptions options(kModelMilvane);
+  options.ReadFromReg();
+  options.MainFormLeft = -20000;
+  ASSERT_TRUE(options.SaveToReg());
+  TFrmVeldra& centred = Open();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  // Centred, give or take the rounding of odd sizes and the layout's last adjustment.
+  EXPECT_LT(std::abs(centred.geometry().center().x() - screen.center().x()), 10);
+  EXPECT_LT(std::abs(centred.geometry().center().y() - screen.center().y()), 10);
 }
 
 // Files that cannot be opened as they are: the user is told, and the window goes on with the
