@@ -1,6 +1,7 @@
 // The summary graphs after a run: the graph chooser and its entries, the graph menu, and the
 // summary layouts saved, overwritten and deleted.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -12,6 +13,9 @@
 #include "graphs/GrCatalogue.hpp"
 #include "messages/Messages.hpp"
 #include "ui/GraphChooser.hpp"
+#include "ui/dialogs/FrmGHGfactors.hpp"
+#include "ui/dialogs/FrmMilkUnits.hpp"
+#include "ui/widgets/SpinEdits.hpp"
 #include "ui/window/WindowTestKit.hpp"
 
 namespace veldra::ui {
@@ -88,6 +92,52 @@ TEST_F(WindowTest, TheGraphMenuTurnsCurvesOffAndShowsOneGraphFullScreen) {
   menu->findChild<QAction*>("Act_FullScreen")->trigger();
   menu->close();
   EXPECT_TRUE(Find<TEvGraph2>("Gr_2_2")->isVisibleTo(&w));
+}
+
+// The options dialogs reach the graphs: new CO2e factors rescale the stored results' CO2e,
+// milk solids replace litres.
+TEST_F(WindowTest, CO2eFactorsAndMilkUnitsChosenInTheirDialogsRedrawTheGraphs) {
+  TFrmVeldra& w = Open({QString::fromStdString(DairyFile())});
+  Click("Btn_Simulation");
+  SetDates(QDate(2019, 1, 1), QDate(2019, 12, 31));
+  RunToEnd();
+  ASSERT_TRUE(w.ResultsValid());
+  auto choose = [&](const char* place, int grNo) {
+    QTest::mouseClick(Find<TEvGraph2>(place), Qt::LeftButton);
+    Find<TGraphChooser>("GraphChooser")->Entry(grNo)->trigger();
+    Find<TGraphChooser>("GraphChooser")->close();
+    return Find<TEvGraph2>(place);
+  };
+  const TEvGraph2* ch4 = choose("Gr_1_1", 405);  // annual stock CH4 emission as CO2e
+  const TEvGraph2* milk = choose("Gr_1_2", 610);  // annual milk production
+  const double co2e = ch4->y[1][0], litres = milk->y[1][0];
+  ASSERT_GT(co2e, 0.0);
+  ASSERT_GT(litres, 0.0);
+  Trigger("Act_Save");
+  ASSERT_FALSE(w.Unsaved());
+  ASSERT_TRUE(w.ResultsValid());
+
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<TFrmGHGfactors*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->SE_CH4toCO2e->SetValue(2 * dialog->SE_CH4toCO2e->Value());
+    QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+  });
+  Trigger("Act_GHGfactors");
+  EXPECT_EQ(w.Sim().GHGfactors().CH4toCO2e, 42.0f);
+  EXPECT_TRUE(w.Unsaved());
+  EXPECT_NEAR(ch4->y[1][0], 2 * co2e, 1e-4 * co2e);
+
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<TFrmMilkUnits*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->CB_MilkSolids->click();
+    QTest::mouseClick(dialog->Btn_OK, Qt::LeftButton);
+  });
+  Trigger("Act_MilkUnits");
+  EXPECT_FALSE(w.Options().MilkUnits_L);
+  EXPECT_GT(milk->y[1][0], 0.0);
+  EXPECT_LT(milk->y[1][0], 0.2 * litres) << "kg of milk solids are a small part of the litres";
 }
 
 TEST_F(WindowTest, LayoutsAreSavedOverwrittenOnlyWhenTheUserAgreesAndDeleted) {
