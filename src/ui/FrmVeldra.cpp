@@ -437,6 +437,12 @@ void TFrmVeldra::RebuildGraphCatalogue() {
 
 void TFrmVeldra::EnableControls(bool enabled) {
   FToolBar->setEnabled(enabled);
+  // The actions themselves, so their shortcuts cannot reach the simulation either.
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+    for (QAction* a : menu->actions())
+      if (!a->menu() && a->objectName() != "Act_Exit" && a->objectName() != "Act_Help" &&
+          a->objectName() != "Act_About")
+        a->setEnabled(enabled);
   menuBar()->setEnabled(enabled);
   FSimulationPage->EnableSetUp(enabled);
   FSimulationPage->Btn_LayoutDelete->setEnabled(enabled && FOptions.GetLayout_count() > 1);

@@ -70,6 +70,8 @@ TEST_F(WindowTest, StopInTheSecondLoopLeavesResultsInvalidAndExportRefused) {
   EXPECT_FALSE(Find<TISpinEdit>("ISE_Loops")->isEnabled());
   EXPECT_FALSE(Find<QDateEdit>("DTP_start")->isEnabled());
   EXPECT_TRUE(Find<QPushButton>("Btn_Stop")->isEnabled());
+  for (const char* command : {"Act_Save", "Act_Open", "Act_New", "Act_GHGfactors"})
+    EXPECT_FALSE(Find<QAction>(command)->isEnabled()) << command;
   // The second loop starts at half way.
   QTRY_VERIFY_WITH_TIMEOUT(Find<QProgressBar>("ProgressBar")->value() >= 55, 300000);
   ASSERT_TRUE(w.Running());
@@ -83,6 +85,7 @@ TEST_F(WindowTest, StopInTheSecondLoopLeavesResultsInvalidAndExportRefused) {
   EXPECT_EQ(Find<QProgressBar>("ProgressBar")->value(), 0);
   EXPECT_TRUE(Find<QPushButton>("Btn_Run")->isEnabled());
   EXPECT_TRUE(Find<TISpinEdit>("ISE_Loops")->isEnabled());
+  EXPECT_TRUE(Find<QAction>("Act_Save")->isEnabled());
   for (const char* name : {"Gr_1_1", "Gr_3_3"}) {
     const auto* g = Find<TEvGraph2>(name);
     for (int p = 0; p <= g->NoPts(); ++p) EXPECT_EQ(g->y[1][p], 0.0) << name;
@@ -132,6 +135,8 @@ TEST_F(WindowTest, EveryRunCheckGivesItsMessageAndLeavesTheResultsUnchanged) {
        }, std::string(msg::kRotationPhase)},
       {"dates", [](TEvsim& s) { s.SetDates({EncodeDate(1985, 1, 1), EncodeDate(2000, 12, 31)}); },
        std::string(msg::kInvalidDates) + "1990 to 2019"},
+      {"end before start", [](TEvsim& s) { s.SetDates({EncodeDate(2019, 12, 31), EncodeDate(2019, 1, 1)}); },
+       std::string(msg::kEndBeforeStart)},
   };
   TFrmVeldra& w = Open({QString::fromStdString(DairyFile())});
   Click("Btn_Simulation");
