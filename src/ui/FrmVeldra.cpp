@@ -298,6 +298,7 @@ void TFrmVeldra::AfterSimulationReplaced() {
   FSimulationPage->Graphs->ClearAll();
   FSimulationPage->ProgressBar->setValue(0);
   LoadPages();
+  SetDisplayYearRange();
   FUnsaved = false;
   UpdateCaption();
 }
@@ -554,7 +555,7 @@ void TFrmVeldra::DrawSummaryGraphs() {
 void TFrmVeldra::DrawGraph(int i, int j) {
   TEvGraph2* g = FSimulationPage->Graphs->Graph(i, j);
   if (!FResultsValid || !FillResultGraph(*g, FGrStuff, FLayout.Getgr_id(i, j), FStore, View())) {
-    g->Clear();
+    FSimulationPage->Graphs->Clear(i, j);
     return;
   }
   const TGraphSettings& s = FOptions.GetGraphSettings(1);
@@ -569,7 +570,7 @@ void TFrmVeldra::DrawGraph(int i, int j) {
   g->SetNumberFont(sized(g->NumberFont(), s.GrNumberFontSize));
   g->SetKeyFont(sized(g->KeyFont(), s.GrKeyFontSize));
   g->SetCopyIncludeBorder(FOptions.GrCopyIncludeBorder);
-  g->DrawGraph(0);
+  FSimulationPage->Graphs->Draw(i, j);
 }
 
 void TFrmVeldra::GraphLeftClicked(int i, int j) {

@@ -17,16 +17,27 @@ TSummaryGraphs::TSummaryGraphs(QWidget* parent) : QWidget(parent), FGrid(new QGr
       g->setObjectName(QString("Gr_%1_%2").arg(i).arg(j));
       g->setMinimumSize(200, 150);
       g->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-      g->Clear();
       g->installEventFilter(this);
       FGraphs[(i - 1) * 3 + (j - 1)] = g;
+      Clear(i, j);
       FGrid->addWidget(g, i - 1, j - 1);
     }
   }
 }
 
+void TSummaryGraphs::Draw(int i, int j) {
+  FBlank[(i - 1) * 3 + (j - 1)] = false;
+  Graph(i, j)->DrawGraph(0);
+}
+
+void TSummaryGraphs::Clear(int i, int j) {
+  FBlank[(i - 1) * 3 + (j - 1)] = true;
+  Graph(i, j)->Clear();
+}
+
 void TSummaryGraphs::ClearAll() {
-  for (TEvGraph2* g : FGraphs) g->Clear();
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) Clear(i, j);
 }
 
 void TSummaryGraphs::ShowFullScreen(int i, int j) {
@@ -48,9 +59,15 @@ void TSummaryGraphs::ShowAll() {
 }
 
 bool TSummaryGraphs::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::MouseButtonPress) return QWidget::eventFilter(watched, event);
+  const bool resize = event->type() == QEvent::Resize;
+  if (!resize && event->type() != QEvent::MouseButtonPress) return QWidget::eventFilter(watched, event);
   for (int k = 0; k < 9; ++k) {
     if (watched != FGraphs[k]) continue;
+    if (resize) {
+      if (!FBlank[k]) return false;
+      FGraphs[k]->Clear();
+      return true;
+    }
     const auto* e = static_cast<QMouseEvent*>(event);
     if (e->button() == Qt::LeftButton) emit LeftClicked(k / 3 + 1, k % 3 + 1);
     if (e->button() == Qt::RightButton) emit RightClicked(k / 3 + 1, k % 3 + 1, e->globalPosition().toPoint());

@@ -22,6 +22,10 @@ class TSummaryGraphs : public QWidget {
 
   // Row i and column j, 1..3.
   TEvGraph2* Graph(int i, int j) const { return FGraphs[(i - 1) * 3 + (j - 1)]; }
+  // Draws the graph as it is filled, or leaves it blank; a blank graph stays blank when the
+  // panel is resized (the graph control would otherwise draw its default picture).
+  void Draw(int i, int j);
+  void Clear(int i, int j);
   void ClearAll();
 
   // One graph over the whole panel, or all nine again.
@@ -38,6 +42,7 @@ class TSummaryGraphs : public QWidget {
 
  private:
   std::array<TEvGraph2*, 9> FGraphs{};
+  std::array<bool, 9> FBlank{};
   QGridLayout* FGrid;
   TEvGraph2* FFull = nullptr;
 };
