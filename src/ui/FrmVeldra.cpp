@@ -109,10 +109,12 @@ TFrmVeldra::TFrmVeldra(const QStringList& files, QWidget* parent)
       [this](int year) { FSimulationPage->Lbl_Date->setText(QString::number(year)); }, Qt::QueuedConnection);
 }
 
+// A window destroyed without closing (a test, the end of the program) still ends its run first.
 TFrmVeldra::~TFrmVeldra() {
   if (FRunThread) {
     FObserver->RequestStop();
     FRunThread->wait();
+    delete FRunThread;
   }
 }
 
