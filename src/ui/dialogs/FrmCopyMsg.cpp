@@ -59,4 +59,11 @@ bool TFrmCopyMsg::execute(const QPoint& at) {
   return !CB_DontShow->isChecked();
 }
 
+void ShowCopyMsg(int kind, TVDFrmOptions& options, const QPoint& at, QWidget* parent) {
+  bool& show = kind == 2 ? options.ShowFeedCopyDlg : options.ShowPdkCopyDlg;
+  if (!show) return;
+  TFrmCopyMsg note(kind, parent);
+  show = note.execute(at);
+}
+
 }  // namespace veldra::ui

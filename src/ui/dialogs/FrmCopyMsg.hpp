@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include "files/VDFrmOptions.hpp"
+
 class QCheckBox;
 class QPushButton;
 
@@ -23,5 +25,10 @@ class TFrmCopyMsg : public QDialog {
   QCheckBox* CB_DontShow;
   QPushButton* Btn_OK;
 };
+
+// What a page does after copying: shows the note of that kind at `at` unless the user chose not
+// to see it again (ShowPdkCopyDlg for kind 1, ShowFeedCopyDlg for kind 2), and remembers that
+// choice when it is made.
+void ShowCopyMsg(int kind, TVDFrmOptions& options, const QPoint& at, QWidget* parent = nullptr);
 
 }  // namespace veldra::ui

@@ -63,8 +63,10 @@ QValidator::State TISpinEdit::validate(QString& input, int&) const {
 }
 
 void TISpinEdit::stepBy(int steps) {
+  const bool edited = FTyped;
+  const QString before = text();
   SetValue(Value() + steps * FIncrement);
-  emit ValueEdited();
+  if (edited || text() != before) emit ValueEdited();
 }
 
 QAbstractSpinBox::StepEnabled TISpinEdit::stepEnabled() const {
@@ -100,7 +102,10 @@ float TSSpinEdit::Value() const {
 
 void TSSpinEdit::SetValue(float value) {
   if (!std::isfinite(value)) value = FMinValue;
-  lineEdit()->setText(QString::number(static_cast<double>(Clamped(value)), 'f', Decimals()));
+  QString shown = QString::number(static_cast<double>(Clamped(value)), 'f', Decimals());
+  // A value that rounds to zero shows no sign.
+  if (shown.startsWith(u'-') && shown.count(u'0') + 2 == shown.size()) shown.remove(0, 1);
+  lineEdit()->setText(shown);
   FTyped = false;
 }
 
@@ -110,8 +115,10 @@ QValidator::State TSSpinEdit::validate(QString& input, int&) const {
 }
 
 void TSSpinEdit::stepBy(int steps) {
+  const bool edited = FTyped;
+  const QString before = text();
   SetValue(Value() + static_cast<float>(steps) * FIncrement);
-  emit ValueEdited();
+  if (edited || text() != before) emit ValueEdited();
 }
 
 QAbstractSpinBox::StepEnabled TSSpinEdit::stepEnabled() const {

@@ -32,7 +32,8 @@ class TISpinEdit : public QAbstractSpinBox {
   QSize sizeHint() const override;
 
  signals:
-  // The user changed the value: an up/down step, or leaving the field after typing.
+  // The user changed the value: an up/down step that moved it, or leaving the field after
+  // typing (also when a step follows typing).
   void ValueEdited();
 
  protected:

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -126,6 +129,25 @@ TEST_F(GraphOptions, CancelLeavesTheOptionsAsTheyWere) {
   });
   EXPECT_TRUE(dialog.execute(*Options));
   EXPECT_EQ(Options->GetGraphSettings(2), clipboard);
+}
+
+TEST_F(GraphOptions, CopyGraphPutsTheScaledTestGraphOnTheClipboardWithTheChosenBorder) {
+  TFrmGraphOptions dialog;
+  QImage withBorder, without;
+  WhenOpen(dialog, [&] {
+    QTest::mouseClick(dialog.RB_Clipboard, Qt::LeftButton);
+    dialog.Btn_CopyGraph->click();
+    without = QGuiApplication::clipboard()->image();
+    dialog.CB_DrawBorder->click();
+    dialog.Btn_CopyGraph->click();
+    withBorder = QGuiApplication::clipboard()->image();
+    dialog.Btn_Cancel->click();
+  });
+  dialog.execute(*Options);
+  ASSERT_FALSE(without.isNull());
+  EXPECT_EQ(without.size(), dialog.Graph_Test->size()) << "the clipboard set's scaled size";
+  EXPECT_EQ(without.pixelColor(0, 0), QColor(Qt::white));
+  EXPECT_EQ(withBorder.pixelColor(0, 0), QColor(Qt::black));
 }
 
 }  // namespace

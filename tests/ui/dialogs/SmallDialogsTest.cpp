@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "Version.hpp"
@@ -111,9 +113,42 @@ TEST(SmallDialogs, CopyNoteSaysWhatWasCopiedWhereAndWhetherToShowItAgain) {
   EXPECT_TRUE(feed.execute(screen.topLeft()));
 }
 
-class ProgramTitle : public veldra::testkit::IsolatedUser {};
+class SmallDialogsWithOptions : public veldra::testkit::IsolatedUser {};
 
-TEST_F(ProgramTitle, AboutAndSplashShowTheEditionsNameAndVersionAndTheSplashClosesItself) {
+TEST_F(SmallDialogsWithOptions, TickingDontShowAgainStopsThatKindOfCopyNote) {
+  TVDFrmOptions options(2);
+  int shown = 0;
+  // Answers the copy note if one opens, ticking "Don't show this message again" when asked.
+  const auto answer = [&shown](bool tick) {
+    QTimer::singleShot(0, [&shown, tick] {
+      auto* note = qobject_cast<TFrmCopyMsg*>(QApplication::activeModalWidget());
+      if (!note) return;
+      ++shown;
+      if (tick) note->CB_DontShow->click();
+      note->Btn_OK->click();
+    });
+  };
+  const auto copy = [&](int kind, bool tick) {
+    answer(tick);
+    ShowCopyMsg(kind, options, QPoint(50, 50));
+    QCoreApplication::processEvents();  // the answer of a note that did not open
+  };
+  copy(1, false);
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(options.ShowPdkCopyDlg);
+  copy(1, true);
+  EXPECT_EQ(shown, 2);
+  EXPECT_FALSE(options.ShowPdkCopyDlg);
+  copy(1, false);
+  EXPECT_EQ(shown, 2) << "no paddock note once declined";
+  copy(2, true);
+  EXPECT_EQ(shown, 3) << "the feed note is asked for on its own";
+  EXPECT_FALSE(options.ShowFeedCopyDlg);
+  copy(2, false);
+  EXPECT_EQ(shown, 3);
+}
+
+TEST_F(SmallDialogsWithOptions, AboutAndSplashShowTheEditionsNameAndVersionAndTheSplashClosesItself) {
   const TVDFrmOptions options(2);
   TFrmAbout about(options);
   EXPECT_EQ(about.windowTitle(), "About Veldra");

@@ -54,6 +54,7 @@ TEST(SpinEdits, SingleValueIsKeptWithinLimitsAndShownWithDecimalsFromTheIncremen
       {0.0f, 0.0f, 10.0f, 20.0f, "20.00"},       // 10 would give 0
       {0.0f, 0.0f, 0.001f, 0.5f, "0.5000"},
       {0.0f, 0.0f, 0.0f, 0.25f, "0.25"},         // no increment: 2
+      {0.0f, 0.0f, 0.1f, -0.001f, "0.00"},       // no sign on a shown zero
       {0.5f, 2.5f, 0.1f, 3.0f, "2.50"},
       {0.5f, 2.5f, 0.1f, -3.0f, "0.50"},
   };
@@ -123,9 +124,16 @@ TEST(SpinEdits, StepsMoveByTheIncrementWithinTheLimitsAndTellThePage) {
   EXPECT_EQ(integer.Value(), 9);
   QTest::keyClick(&integer, Qt::Key_Up);
   EXPECT_EQ(integer.Value(), 10);
+  QTest::keyClick(&integer, Qt::Key_Up);
+  EXPECT_EQ(intEdits.count(), 2) << "a step that cannot move the value is no edit";
   integer.stepBy(-3);
   EXPECT_EQ(integer.Value(), 0);
   EXPECT_EQ(intEdits.count(), 3);
+  // Typing the limit and stepping on is reported: the typed value is an edit.
+  integer.selectAll();
+  QTest::keyClicks(&integer, "10");
+  QTest::keyClick(&integer, Qt::Key_Up);
+  EXPECT_EQ(intEdits.count(), 4);
 
   TSSpinEdit single;
   single.SetIncrement(0.1f);
