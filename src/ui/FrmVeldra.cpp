@@ -33,12 +33,12 @@
 #include "ui/GraphChooser.hpp"
 #include "ui/MessageBoxes.hpp"
 #include "ui/SummaryGraphs.hpp"
+#include "ui/WindowRunObserver.hpp"
 #include "ui/dialogs/FrmAbout.hpp"
 #include "ui/dialogs/FrmGHGfactors.hpp"
 #include "ui/dialogs/FrmGraphOptions.hpp"
 #include "ui/dialogs/FrmMilkUnits.hpp"
 #include "ui/dialogs/FrmSplash.hpp"
-#include "ui/WindowRunObserver.hpp"
 #include "ui/pages/BiophysicsPage.hpp"
 #include "ui/pages/OverviewPage.hpp"
 #include "ui/pages/SimulationRunPage.hpp"
@@ -70,12 +70,16 @@ QString QtFilter(const std::string& filter) {
   return out.join(";;");
 }
 
-constexpr const char* kPageNames[] = {"Overview", "Simulation", "Climate", "Paddocks", "Management", "Biophysics"};
+constexpr const char* kPageNames[] = {"Overview", "Simulation", "Climate",
+                                      "Paddocks", "Management", "Biophysics"};
 
 }  // namespace
 
 TFrmVeldra::TFrmVeldra(const QStringList& files, QWidget* parent)
-    : QMainWindow(parent), FOptions(kModelMilvane), FCommandLineFiles(files), FObserver(new TWindowRunObserver(this)) {
+    : QMainWindow(parent),
+      FOptions(kModelMilvane),
+      FCommandLineFiles(files),
+      FObserver(new TWindowRunObserver(this)) {
   setObjectName("FrmVeldra");
   FOptions.ReadFromReg();
   FGrStuff.MilkUnits_L = FOptions.MilkUnits_L;
@@ -147,8 +151,9 @@ void TFrmVeldra::BuildMenus() {
   action(file, "Act_Exit", "&Exit", [this] { close(); });
 
   QMenu* options = menuBar()->addMenu("&Options");
-  action(options, "Act_MilkUnits", "Milk units...", [this] { MilkUnitsCommand(); })
-      ->setVisible(FOptions.Model() != kModelWend);
+  action(options, "Act_MilkUnits", "Milk units...", [this] {
+    MilkUnitsCommand();
+  })->setVisible(FOptions.Model() != kModelWend);
   action(options, "Act_GHGfactors", "CO2e coefficients...", [this] { GHGfactorsCommand(); });
   action(options, "Act_GraphOptions", "&Graphs...", [this] {
     if (TFrmGraphOptions(this).execute(FOptions)) DrawSummaryGraphs();
@@ -174,7 +179,8 @@ void TFrmVeldra::BuildMenus() {
     b->setCheckable(true);
     b->setMinimumWidth(96);
     // The active page's caption is blue.
-    b->setStyleSheet("QToolButton { padding: 4px 10px; } QToolButton:checked { color: blue; font-weight: bold; }");
+    b->setStyleSheet(
+        "QToolButton { padding: 4px 10px; } QToolButton:checked { color: blue; font-weight: bold; }");
     FPageButtons->addButton(b, p);
     FToolBar->addWidget(b);
   }
@@ -217,7 +223,8 @@ void TFrmVeldra::BuildPages() {
 void TFrmVeldra::WireSimulationPage() {
   TSimulationRunPage* p = FSimulationPage;
   for (int page = pgOverview; page < kNoPages; ++page)
-    if (TSimulationPage* s = SetUpPage(page)) connect(s, &TSimulationPage::Changed, this, &TFrmVeldra::MarkChanged);
+    if (TSimulationPage* s = SetUpPage(page))
+      connect(s, &TSimulationPage::Changed, this, &TFrmVeldra::MarkChanged);
   connect(p->Btn_Run, &QPushButton::clicked, this, &TFrmVeldra::RunClicked);
   connect(p->Btn_Stop, &QPushButton::clicked, this, &TFrmVeldra::StopClicked);
   connect(p->CB_Layout, &QComboBox::activated, this, &TFrmVeldra::LayoutChosen);
@@ -225,7 +232,8 @@ void TFrmVeldra::WireSimulationPage() {
   connect(p->Btn_LayoutDelete, &QPushButton::clicked, this, &TFrmVeldra::DeleteLayoutClicked);
   for (TISpinEdit* s : {p->ISE_DisplayYear, p->ISE_DayOfYear, p->ISE_DisplayPdk, p->ISE_DisplayAn})
     connect(s, &TISpinEdit::ValueEdited, this, &TFrmVeldra::DrawSummaryGraphs);
-  for (QCheckBox* c : {p->ChB_WholeFarm, p->ChB_AllAnimals}) connect(c, &QCheckBox::toggled, this, [this] {
+  for (QCheckBox* c : {p->ChB_WholeFarm, p->ChB_AllAnimals})
+    connect(c, &QCheckBox::toggled, this, [this] {
       FSimulationPage->ISE_DisplayPdk->setEnabled(!FSimulationPage->ChB_WholeFarm->isChecked());
       FSimulationPage->ISE_DisplayAn->setEnabled(!FSimulationPage->ChB_AllAnimals->isChecked());
       DrawSummaryGraphs();
@@ -341,7 +349,8 @@ bool TFrmVeldra::OpenFile(const std::string& file) {
 
 void TFrmVeldra::OpenCommand() {
   if (FRunning || !SaveChangesPrompt()) return;
-  const QString preset = FCurrentFile == FOptions.UntitledFileName ? QString() : QFileInfo(Q(FCurrentFile)).fileName();
+  const QString preset =
+      FCurrentFile == FOptions.UntitledFileName ? QString() : QFileInfo(Q(FCurrentFile)).fileName();
   const QString file = AskOpenFileName(Q(FOptions.CurrentDir), preset);
   if (!file.isEmpty()) OpenFile(file.toStdString());
 }
@@ -361,12 +370,14 @@ void TFrmVeldra::RebuildReopenMenu() {
 }
 
 bool TFrmVeldra::Save() {
-  if (FCurrentFile == FOptions.UntitledFileName || FCurrentFile == FOptions.DefaultFileName()) return SaveAs();
+  if (FCurrentFile == FOptions.UntitledFileName || FCurrentFile == FOptions.DefaultFileName())
+    return SaveAs();
   return SaveTo(FCurrentFile);
 }
 
 bool TFrmVeldra::SaveAs() {
-  const QString preset = FCurrentFile == FOptions.UntitledFileName ? QString() : QFileInfo(Q(FCurrentFile)).fileName();
+  const QString preset =
+      FCurrentFile == FOptions.UntitledFileName ? QString() : QFileInfo(Q(FCurrentFile)).fileName();
   const QString file = AskSaveFileName(Q(FOptions.CurrentDir), preset);
   if (file.isEmpty()) return FLastSaveOk = false;
   return SaveTo(file.toStdString());
@@ -400,7 +411,8 @@ void TFrmVeldra::ExportCommand() {
   FExporter.FileName = FCurrentFile;
   TFrmxlExport dialog(FExporter, this);
   dialog.Hooks.Confirm = [this](const std::string& question) {
-    return ShowMessage(this, std::string_view(question), TBoxKind::Question, TBoxButtons::YesNo) == TBoxAnswer::Yes;
+    return ShowMessage(this, std::string_view(question), TBoxKind::Question, TBoxButtons::YesNo) ==
+           TBoxAnswer::Yes;
   };
   dialog.Hooks.Inform = [this](TMessageKind kind, const std::string& text) {
     ShowMessage(this, std::string_view(text), BoxKindOf(kind));
@@ -664,7 +676,8 @@ void TFrmVeldra::SaveLayoutClicked() {
       if (SameIgnoringCase(name, FOptions.GetLayout(k).Name)) other = k;
     if (other >= 0) {
       const std::string question = std::string(msg::kOverwriteLayout) + name + "?";
-      if (ShowMessage(this, std::string_view(question), TBoxKind::Question, TBoxButtons::YesNo) != TBoxAnswer::Yes)
+      if (ShowMessage(this, std::string_view(question), TBoxKind::Question, TBoxButtons::YesNo) !=
+          TBoxAnswer::Yes)
         return;
       FOptions.SetLayout_current(other);
       FOptions.SetCurrentLayout(layout);
@@ -679,7 +692,9 @@ void TFrmVeldra::SaveLayoutClicked() {
 void TFrmVeldra::DeleteLayoutClicked() {
   if (FOptions.GetLayout_count() <= 1) return;
   const std::string question = std::string(msg::kDeleteLayout) + FOptions.GetCurrentLayout().Name + "?";
-  if (ShowMessage(this, std::string_view(question), TBoxKind::Question, TBoxButtons::YesNo) != TBoxAnswer::Yes) return;
+  if (ShowMessage(this, std::string_view(question), TBoxKind::Question, TBoxButtons::YesNo) !=
+      TBoxAnswer::Yes)
+    return;
   FOptions.DeleteCurrentLayout();
   FLayout = FOptions.GetCurrentLayout();
   FillLayoutList();

@@ -212,8 +212,6 @@ void TGraphChooser::Prepare(bool cropSim, bool urinePatches, bool severalSpecies
   FSpecies->menuAction()->setVisible(severalSpecies);
 }
 
-QAction* TGraphChooser::Entry(int grNo) const {
-  return findChild<QAction*>(QString("Choose_%1").arg(grNo));
-}
+QAction* TGraphChooser::Entry(int grNo) const { return findChild<QAction*>(QString("Choose_%1").arg(grNo)); }
 
 }  // namespace veldra::ui

@@ -70,7 +70,8 @@ bool TSummaryGraphs::eventFilter(QObject* watched, QEvent* event) {
     }
     const auto* e = static_cast<QMouseEvent*>(event);
     if (e->button() == Qt::LeftButton) emit LeftClicked(k / 3 + 1, k % 3 + 1);
-    if (e->button() == Qt::RightButton) emit RightClicked(k / 3 + 1, k % 3 + 1, e->globalPosition().toPoint());
+    if (e->button() == Qt::RightButton)
+      emit RightClicked(k / 3 + 1, k % 3 + 1, e->globalPosition().toPoint());
     return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -35,8 +35,9 @@ TOverviewPage::TOverviewPage(QWidget* parent) : QWidget(parent) {
     auto* block = new QPushButton(QString("%1\n\n%2").arg(kBlocks[b].Caption, kBlocks[b].Note));
     block->setObjectName(kBlocks[b].Name);
     block->setMinimumSize(240, 90);
-    block->setStyleSheet("QPushButton { font-weight: bold; border: 2px solid #4a6e9c; border-radius: 8px;"
-                         " background: #eef3fa; padding: 8px; } QPushButton:hover { background: #dbe7f6; }");
+    block->setStyleSheet(
+        "QPushButton { font-weight: bold; border: 2px solid #4a6e9c; border-radius: 8px;"
+        " background: #eef3fa; padding: 8px; } QPushButton:hover { background: #dbe7f6; }");
     grid->addWidget(block, rows[b], cols[b]);
     connect(block, &QPushButton::clicked, this, [this, b] { emit BlockClicked(b); });
   }

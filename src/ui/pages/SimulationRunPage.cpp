@@ -52,7 +52,8 @@ TSimulationRunPage::TSimulationRunPage(QWidget* parent) : TSimulationPage(parent
     d->setDisplayFormat("d MMM yyyy");
     d->setDateRange(QDate(1901, 1, 1), QDate(2099, 12, 31));
   }
-  Lbl_Date = Named(new QLabel(QString::fromUtf8(msg::kDateLabelTo.data(), msg::kDateLabelTo.size())), "Lbl_Date");
+  Lbl_Date =
+      Named(new QLabel(QString::fromUtf8(msg::kDateLabelTo.data(), msg::kDateLabelTo.size())), "Lbl_Date");
   Lbl_Date->setAlignment(Qt::AlignCenter);
   Lbl_Date->setMinimumWidth(40);
   ISE_Loops = SpinEdit("ISE_Loops", 1, 1000);
@@ -118,9 +119,11 @@ TSimulationRunPage::TSimulationRunPage(QWidget* parent) : TSimulationPage(parent
   page->addLayout(top);
   page->addWidget(Graphs, 1);
 
-  for (QDateEdit* d : {DTP_start, DTP_end}) connect(d, &QDateEdit::dateChanged, this, &TSimulationPage::Changed);
+  for (QDateEdit* d : {DTP_start, DTP_end})
+    connect(d, &QDateEdit::dateChanged, this, &TSimulationPage::Changed);
   connect(ISE_Loops, &TISpinEdit::ValueEdited, this, &TSimulationPage::Changed);
-  for (QCheckBox* c : {ChB_IncludeNutrient, ChB_IncludePatches}) connect(c, &QCheckBox::clicked, this, &TSimulationPage::Changed);
+  for (QCheckBox* c : {ChB_IncludeNutrient, ChB_IncludePatches})
+    connect(c, &QCheckBox::clicked, this, &TSimulationPage::Changed);
 }
 
 void TSimulationRunPage::Load(const TEvsim& sim) {
@@ -142,8 +145,9 @@ void TSimulationRunPage::Store(TEvsim& sim) const {
 }
 
 void TSimulationRunPage::EnableSetUp(bool enabled) {
-  for (QWidget* w : std::initializer_list<QWidget*>{DTP_start, DTP_end, ChB_IncludeNutrient, ChB_IncludePatches, ISE_Loops,
-                                                     ISE_DisplayYear, CB_Layout, Btn_LayoutSave, Btn_LayoutDelete})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{DTP_start, DTP_end, ChB_IncludeNutrient, ChB_IncludePatches, ISE_Loops,
+                                       ISE_DisplayYear, CB_Layout, Btn_LayoutSave, Btn_LayoutDelete})
     w->setEnabled(enabled);
   Btn_Run->setEnabled(enabled);
   Btn_Stop->setEnabled(!enabled);

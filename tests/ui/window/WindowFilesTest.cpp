@@ -6,8 +6,8 @@
 #include <QToolButton>
 
 #include "Version.hpp"
-#include "messages/Messages.hpp"
 #include "files/XmlFile.hpp"
+#include "messages/Messages.hpp"
 #include "ui/window/WindowTestKit.hpp"
 
 namespace veldra::ui {
@@ -63,7 +63,7 @@ TEST_F(WindowTest, ProblemFilesAreToldAndLeaveAUsableWindow) {
   struct TCase {
     const char* name;
     std::function<std::string()> make;  // the file to open
-    std::string firstMessage;          // how the first message starts
+    std::string firstMessage;           // how the first message starts
     bool opens;
     bool climate;  // the opened simulation has its climate
   };
@@ -90,7 +90,8 @@ TEST_F(WindowTest, ProblemFilesAreToldAndLeaveAUsableWindow) {
            d.document_element().attribute("Program").set_value("Wend Pasture Model");
          });
        },
-       Shown(std::string(msg::kSimFileFor) + "Wend Pasture Model" + std::string(msg::kAnimalNotRead)), true, true},
+       Shown(std::string(msg::kSimFileFor) + "Wend Pasture Model" + std::string(msg::kAnimalNotRead)), true,
+       true},
       {"climate moved away",
        [&] {
          fs::create_directories(Home() / "elsewhere");
@@ -153,10 +154,10 @@ TEST_F(WindowTest, TheSaveChangesPromptGuardsNewOpenReopenAndClosing) {
     bool goesOn;
   };
   const TCase cases[] = {
-      {cmNew, TBoxAnswer::Yes, ToFile, true},    {cmNew, TBoxAnswer::No, ToFile, true},
-      {cmNew, TBoxAnswer::Cancel, ToFile, false}, {cmNew, TBoxAnswer::Yes, Fails, false},
-      {cmOpen, TBoxAnswer::Yes, ToFile, true},   {cmOpen, TBoxAnswer::Cancel, ToFile, false},
-      {cmOpen, TBoxAnswer::Yes, Fails, false},   {cmReopen, TBoxAnswer::No, ToFile, true},
+      {cmNew, TBoxAnswer::Yes, ToFile, true},        {cmNew, TBoxAnswer::No, ToFile, true},
+      {cmNew, TBoxAnswer::Cancel, ToFile, false},    {cmNew, TBoxAnswer::Yes, Fails, false},
+      {cmOpen, TBoxAnswer::Yes, ToFile, true},       {cmOpen, TBoxAnswer::Cancel, ToFile, false},
+      {cmOpen, TBoxAnswer::Yes, Fails, false},       {cmReopen, TBoxAnswer::No, ToFile, true},
       {cmReopen, TBoxAnswer::Cancel, ToFile, false}, {cmClose, TBoxAnswer::No, ToFile, true},
       {cmClose, TBoxAnswer::Cancel, ToFile, false},  {cmClose, TBoxAnswer::Yes, Fails, false},
   };

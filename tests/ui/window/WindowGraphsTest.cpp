@@ -108,7 +108,7 @@ TEST_F(WindowTest, CO2eFactorsAndMilkUnitsChosenInTheirDialogsRedrawTheGraphs) {
     Find<TGraphChooser>("GraphChooser")->close();
     return Find<TEvGraph2>(place);
   };
-  const TEvGraph2* ch4 = choose("Gr_1_1", 405);  // annual stock CH4 emission as CO2e
+  const TEvGraph2* ch4 = choose("Gr_1_1", 405);   // annual stock CH4 emission as CO2e
   const TEvGraph2* milk = choose("Gr_1_2", 610);  // annual milk production
   const double co2e = ch4->y[1][0], litres = milk->y[1][0];
   ASSERT_GT(co2e, 0.0);

@@ -116,26 +116,40 @@ TEST_F(WindowTest, EveryRunCheckGivesItsMessageAndLeavesTheResultsUnchanged) {
   };
   const std::string siloProblem(msg::kSiloClimateProblem);
   const std::vector<TCase> cases = {
-      {"init file", [](TEvsim& s) {
+      {"init file",
+       [](TEvsim& s) {
          TVDOptions o = s.VDOptions();
          o.UseUserPdkVars_IC = true;
          o.UserPdkVars_IC_name = "Gone";
          s.SetVDOptions(o);
-       }, Shown(std::string(msg::kCantFindInitFile) + "Gone")},
-      {"paddocks", [](TEvsim& s) {
+       },
+       Shown(std::string(msg::kCantFindInitFile) + "Gone")},
+      {"paddocks",
+       [](TEvsim& s) {
          for (int p = 2; p <= kMaxPaddocks; ++p) s.SetImplementPaddock(p, false);
-       }, std::string(msg::kTwoPaddocks)},
-      {"soil C and N", [](TEvsim& s) {
+       },
+       std::string(msg::kTwoPaddocks)},
+      {"soil C and N",
+       [](TEvsim& s) {
          TVDOptions o = s.VDOptions();
          o.IncludeNutrient = false;
          s.SetVDOptions(o);
-       }, std::string(msg::kSoilCNForGrazing)},
-      {"rotation phase", [](TEvsim& s) {
+       },
+       std::string(msg::kSoilCNForGrazing)},
+      {"rotation phase",
+       [](TEvsim& s) {
          for (int k = 1; k <= kNoRotationPhases; ++k) s.SetMP_implement_phase(k, false);
-       }, std::string(msg::kRotationPhase)},
-      {"dates", [](TEvsim& s) { s.SetDates({EncodeDate(1985, 1, 1), EncodeDate(2000, 12, 31)}); },
+       },
+       std::string(msg::kRotationPhase)},
+      {"dates",
+       [](TEvsim& s) {
+         s.SetDates({EncodeDate(1985, 1, 1), EncodeDate(2000, 12, 31)});
+       },
        std::string(msg::kInvalidDates) + "1990 to 2019"},
-      {"end before start", [](TEvsim& s) { s.SetDates({EncodeDate(2019, 12, 31), EncodeDate(2019, 1, 1)}); },
+      {"end before start",
+       [](TEvsim& s) {
+         s.SetDates({EncodeDate(2019, 12, 31), EncodeDate(2019, 1, 1)});
+       },
        std::string(msg::kEndBeforeStart)},
   };
   TFrmVeldra& w = Open({QString::fromStdString(DairyFile())});

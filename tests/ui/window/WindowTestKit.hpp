@@ -41,8 +41,9 @@ class WindowTest : public veldra::testkit::IsolatedUser {
         return a;
       }
       // An unexpected question is left unanswered: the cautious answer.
-      return buttons == TBoxButtons::Ok ? TBoxAnswer::Ok : buttons == TBoxButtons::YesNo ? TBoxAnswer::No
-                                                                                          : TBoxAnswer::Cancel;
+      return buttons == TBoxButtons::Ok      ? TBoxAnswer::Ok
+             : buttons == TBoxButtons::YesNo ? TBoxAnswer::No
+                                             : TBoxAnswer::Cancel;
     });
   }
   void TearDown() override {
