@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
+#include "export/FrmxlExport.hpp"
 #include "graphs/EvGraph2.hpp"
 #include "messages/Messages.hpp"
 #include "model/EvDates.hpp"
@@ -59,6 +61,19 @@ TEST_F(WindowTest, ARunOfTheExampleFarmEndsWithValidResultsAndTheLayoutsNineGrap
   const auto* drainage = Find<TEvGraph2>("Gr_3_3");
   ASSERT_EQ(w.Layout().Getgr_id(3, 3), 112);
   EXPECT_EQ(drainage->NoPts(), 29);
+
+  // With valid results the export dialog opens on this simulation and its results.
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TFrmxlExport*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    opened = dialog->xlExport.exEvsim == &w.Sim() && dialog->xlExport.exStorage == &w.Store() &&
+             dialog->xlExport.FileName == DairyFile();
+    dialog->reject();
+  });
+  Trigger("Act_Export");
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(Messages.size(), 0u);
 }
 
 TEST_F(WindowTest, StopInTheSecondLoopLeavesResultsInvalidAndExportRefused) {
