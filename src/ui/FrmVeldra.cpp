@@ -293,7 +293,6 @@ void TFrmVeldra::Tell(const std::vector<TUserMessage>& messages) {
 void TFrmVeldra::MakeNewSimulation() {
   FSim = std::make_unique<TEvsim>(FOptions.Model());
   FClimate = TClimateSource{};
-  FEditedPdk = 1;
   FSimulationPage->ISE_DisplayPdk->SetValue(1);
   FCurrentFile = FOptions.DefaultFileName();
   AfterSimulationReplaced();
@@ -341,7 +340,6 @@ bool TFrmVeldra::OpenFile(const std::string& file) {
   if (!opened.Ok) return false;
   FCurrentFile = std::filesystem::absolute(file).lexically_normal().string();
   FOptions.CurrentDir = std::filesystem::path(FCurrentFile).parent_path().string();
-  FEditedPdk = 1;
   AfterSimulationReplaced();
   RebuildReopenMenu();
   return true;
@@ -379,7 +377,7 @@ bool TFrmVeldra::SaveAs() {
   const QString preset =
       FCurrentFile == FOptions.UntitledFileName ? QString() : QFileInfo(Q(FCurrentFile)).fileName();
   const QString file = AskSaveFileName(Q(FOptions.CurrentDir), preset);
-  if (file.isEmpty()) return FLastSaveOk = false;
+  if (file.isEmpty()) return false;
   return SaveTo(file.toStdString());
 }
 
@@ -387,7 +385,6 @@ bool TFrmVeldra::SaveTo(const std::string& file) {
   StorePages();
   const TSimFileResult saved = SaveSimulationFile(file, FOptions, *FSim, FClimate);
   Tell(saved.Messages);
-  FLastSaveOk = saved.Ok;
   if (saved.Ok) {
     FCurrentFile = std::filesystem::absolute(file).lexically_normal().string();
     FOptions.CurrentDir = std::filesystem::path(FCurrentFile).parent_path().string();

@@ -142,12 +142,10 @@ class TFrmVeldra : public QMainWindow {
   // ---- window state
   std::string FCurrentFile;
   bool FUnsaved = false;
-  bool FLastSaveOk = true;
   bool FResultsValid = false;
   bool FSetUpChangedSinceRun = true;
   bool FRunning = false;
   bool FPatchesInRun = false;  // the last run included urine patches
-  int FEditedPdk = 1;
   QStringList FCommandLineFiles;
   bool FShownOnce = false;
   int FChooserI = 1, FChooserJ = 1;
