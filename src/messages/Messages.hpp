@@ -345,6 +345,24 @@ inline constexpr std::string_view kDeleteExportSelection = "Are you sure you wan
 // The settings store refused the selection (read-only or full); nothing was changed.
 inline constexpr std::string_view kExportSelectionNotSaved = "The export selection could not be saved in the settings";
 
+// ---- Main window
+
+// Asked before New, Open, Reopen and closing when the simulation has unsaved changes (Yes, No,
+// Cancel).
+inline constexpr std::string_view kSaveCurrentSimulation = "Do you want to save the current simulation to file?";
+// Saving a summary layout under the name of another one (question, the name and "?" follow).
+inline constexpr std::string_view kOverwriteLayout = "Overwrite existing layout: ";
+// Deleting the current summary layout (question, the name and "?" follow).
+inline constexpr std::string_view kDeleteLayout = "Are you sure you want to delete the layout: ";
+// The date label between the two date pickers, when no run shows its year there.
+inline constexpr std::string_view kDateLabelTo = "to";
+// "&Help": how the program is used, in short.
+inline constexpr std::string_view kHelpText =
+    "Set up the farm on the Climate, Paddocks and Management pages, choose the dates on the "
+    "Simulation page and press Run.\n\r\n\rAfter a run, click a graph to choose what it shows, "
+    "and right-click it for its curves, full screen and copying. File, Export simulation results "
+    "writes the results to a workbook.";
+
 // ---- Small dialogs of the desktop program
 
 // A parameter set's name dialog closed with OK and no name.
