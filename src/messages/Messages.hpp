@@ -322,6 +322,9 @@ inline constexpr std::string_view kOverwriteSetAuthor = "\n\r    Author: ";
 inline constexpr std::string_view kOverwriteSetSaved = "\n\r    Last saved: ";
 inline constexpr std::string_view kOverwriteSetModel = "\n\r    Model: ";
 inline constexpr std::string_view kSystemDefaultsCannotBeDeleted = "System defaults cannot be deleted";
+// Save on a built-in set with no library set of its name yet (OK saves a new user set).
+inline constexpr std::string_view kSystemSavedAsNew =
+    "System defaults cannot be deleted or overwritten.  Any changes are saved as a new parameter set.";
 // Import of a file that is not there; its name follows.
 inline constexpr std::string_view kCantFindFile = "Can't find file: ";
 // "Delete '" + name + "' <kind> parameter set?"

@@ -145,11 +145,8 @@ void TFrmParamEditor::AddParamPages(std::vector<TParamField> fields) {
       QWidget* control = nullptr;
       if (f.IsSwitch()) {
         auto* box = new QCheckBox(page);
-        connect(box, &QCheckBox::clicked, this, [this, i] {
-          if (FFilling) return;
-          StoreControls();
-          SwitchChanged(FFields[i]);
-          MarkEdited();
+        connect(box, &QCheckBox::clicked, this, [this] {
+          if (!FFilling) MarkEdited();
         });
         control = box;
       } else if (f.IsInteger()) {
@@ -332,7 +329,8 @@ void TFrmParamEditor::ShowWorking() {
 void TFrmParamEditor::MarkEdited() {
   StoreControls();
   FDirty = true;
-  DrawGraphs();
+  // Shown again from the working object, so values that follow from the edit show too.
+  ShowWorking();
 }
 
 // ---- Save and Save as... -----------------------------------------------------------------------
@@ -354,6 +352,9 @@ bool TFrmParamEditor::SaveSet(bool saveAs) {
       ask = !SameIgnoringCase(props.Author, FOptions.UserName);
     }
     if (ask && !OverwriteConfirmed(file, name)) return false;
+  } else if (FShownSystem && !saveAs &&
+             ShowMessage(this, msg::kSystemSavedAsNew, TBoxKind::Information, TBoxButtons::OkCancel) != TBoxAnswer::Ok) {
+    return false;
   }
   MakeUserSet(name);
   std::string error;

@@ -67,8 +67,6 @@ class TFrmParamEditor : public QDialog {
   virtual QString DeleteQuestion(const std::string& name) const = 0;
   virtual std::string_view LoadError() const = 0;
   virtual QString ImportFilter() const = 0;
-  // A switch changed the kind of set (e.g. C3 to C4); the editor may reset dependent values.
-  virtual void SwitchChanged(const TParamField&) {}
 
   // ---- building ----
   // One page per distinct page name of the fields, in their order, after the list page.
@@ -84,10 +82,11 @@ class TFrmParamEditor : public QDialog {
   void StoreControls();
   // Fills the controls from the working object and redraws the graphs.
   void ShowWorking();
-  // The edited set changed: dirty, stored, graphs redrawn.
+  // The user edited a control: stored, dirty, shown again with the graphs.
   void MarkEdited();
 
   TVDFrmOptions& Options() { return FOptions; }
+  const TVDFrmOptions& Options() const { return FOptions; }
   TLibraryKind Kind() const { return FKind; }
 
   void reject() override;

@@ -251,10 +251,6 @@ void TFrmPlant::WriteWorking() {
   FPlant.SetParams(FEdit.P);
 }
 
-void TFrmPlant::SwitchChanged(const TParamField& field) {
-  if (field.key == "C3") ShowWorking();
-}
-
 void TFrmPlant::DrawGraphs() {
   // Leaf responses on a copy of the leaf at the optimum leaf N of the species.
   TPleaf leaf(FPlant.C3());

@@ -47,7 +47,6 @@ class TFrmPlant : public TFrmParamEditor {
   QString DeleteQuestion(const std::string& name) const override;
   std::string_view LoadError() const override;
   QString ImportFilter() const override;
-  void SwitchChanged(const TParamField& field) override;
 
  private:
   int PlantKindNo() const { return Kind() == TLibraryKind::Crop ? 1 : 0; }
