@@ -159,9 +159,9 @@ void TFrmAnimal::LoadSystemSet(int index) {
   FAnimal.Assign(&builtIn);
 }
 
-bool TFrmAnimal::LoadSetFile(const std::string& file, const std::string& name, TFileProps& props) {
+bool TFrmAnimal::LoadSetFile(const std::string& file, TFileProps& props) {
   TEvanimal loaded(0);
-  if (!LoadAnimalFile(file, name, props, loaded)) return false;
+  if (!LoadAnimalFile(file, ModuleName(), props, loaded)) return false;
   FAnimal.Assign(&loaded);
   return true;
 }

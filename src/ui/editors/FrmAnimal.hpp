@@ -4,6 +4,7 @@
 // days from the animal type being edited.
 
 #include "model/Evanimal.hpp"
+#include "files/EvSimFileHandling.hpp"
 #include "ui/editors/FrmParamEditor.hpp"
 
 class QCheckBox;
@@ -30,7 +31,8 @@ class TFrmAnimal : public TFrmParamEditor {
   int SystemSetCount() const override;
   std::string SystemSetName(int index) const override;
   void LoadSystemSet(int index) override;
-  bool LoadSetFile(const std::string& file, const std::string& name, TFileProps& props) override;
+  const char* ModuleName() const override { return kAnimalModule; }
+  bool LoadSetFile(const std::string& file, TFileProps& props) override;
   bool SaveSetFile(const std::string& file, const TFileProps& props, std::string* error) override;
   std::string WorkingName() const override { return FAnimal.Name(); }
   void MakeUserSet(const std::string& name) override;

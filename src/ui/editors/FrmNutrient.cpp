@@ -133,10 +133,10 @@ void TFrmNutrient::LoadSystemSet(int index) {
   FNutrient.Assign(&builtIn);
 }
 
-bool TFrmNutrient::LoadSetFile(const std::string& file, const std::string& name, TFileProps& props) {
+bool TFrmNutrient::LoadSetFile(const std::string& file, TFileProps& props) {
   // Read into a user set, so that the file's name never lands on a built-in set's entry.
   TEvnutrient loaded(0);
-  if (!LoadNutrientFile(file, name, props, loaded)) return false;
+  if (!LoadNutrientFile(file, ModuleName(), props, loaded)) return false;
   FNutrient.Assign(&loaded);
   return true;
 }

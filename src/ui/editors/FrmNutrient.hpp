@@ -4,6 +4,7 @@
 // pool profiles and the temperature and water responses drawn from the set being edited.
 
 #include "model/EvNutrient.hpp"
+#include "files/EvSimFileHandling.hpp"
 #include "ui/editors/FrmParamEditor.hpp"
 
 namespace veldra {
@@ -27,7 +28,8 @@ class TFrmNutrient : public TFrmParamEditor {
   int SystemSetCount() const override;
   std::string SystemSetName(int index) const override;
   void LoadSystemSet(int index) override;
-  bool LoadSetFile(const std::string& file, const std::string& name, TFileProps& props) override;
+  const char* ModuleName() const override { return kNutrientModule; }
+  bool LoadSetFile(const std::string& file, TFileProps& props) override;
   bool SaveSetFile(const std::string& file, const TFileProps& props, std::string* error) override;
   std::string WorkingName() const override { return FNutrient.Name(); }
   void MakeUserSet(const std::string& name) override;

@@ -278,7 +278,7 @@ void TFrmParamEditor::ShowSet(bool system, int index) {
   } else {
     const std::string& file = files[static_cast<size_t>(index)];
     TFileProps props;
-    if (!LoadSetFile(file, SetNameOfFile(file), props)) {
+    if (!LoadSetFile(file, props)) {
       ShowMessage(this, LoadError(), TBoxKind::Error);
       return;
     }
@@ -348,7 +348,7 @@ bool TFrmParamEditor::SaveSet(bool saveAs) {
     bool ask = saveAs || FShownSystem;
     if (!ask) {
       TFileProps props;
-      LoadFileProps(file, name, props);
+      LoadFileProps(file, ModuleName(), props);
       ask = !SameIgnoringCase(props.Author, FOptions.UserName);
     }
     if (ask && !OverwriteConfirmed(file, name)) return false;
@@ -371,7 +371,7 @@ bool TFrmParamEditor::SaveSet(bool saveAs) {
 
 bool TFrmParamEditor::OverwriteConfirmed(const std::string& file, const std::string& name) {
   TFileProps props;
-  LoadFileProps(file, name, props);
+  LoadFileProps(file, ModuleName(), props);
   const QString text = Q(msg::kOverwriteSetName) + Q(name) + Q(msg::kOverwriteSetAuthor) + Q(props.Author) +
                        Q(msg::kOverwriteSetSaved) + Q(props.dtStr) + Q(msg::kOverwriteSetModel) +
                        Q(props.ModelName) + " (" + Q(props.vst) + ")";
@@ -414,7 +414,7 @@ void TFrmParamEditor::ImportFile(const std::string& file) {
   }
   if (!LeaveShownSet()) return;
   TFileProps props;
-  if (!LoadSetFile(file, SetNameOfFile(file), props)) {
+  if (!LoadSetFile(file, props)) {
     ShowMessage(this, LoadError(), TBoxKind::Error);
     return;
   }

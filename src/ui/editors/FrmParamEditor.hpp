@@ -53,9 +53,11 @@ class TFrmParamEditor : public QDialog {
   virtual std::string SystemSetName(int index) const = 0;
   // Loads built-in set `index` (0-based list position) into the working object.
   virtual void LoadSystemSet(int index) = 0;
+  // The module element of the kind's files.
+  virtual const char* ModuleName() const = 0;
   // Loads a library or import file into the working object; false (and the object unchanged)
   // when it does not load.
-  virtual bool LoadSetFile(const std::string& file, const std::string& name, TFileProps& props) = 0;
+  virtual bool LoadSetFile(const std::string& file, TFileProps& props) = 0;
   virtual bool SaveSetFile(const std::string& file, const TFileProps& props, std::string* error) = 0;
   virtual std::string WorkingName() const = 0;
   // The working object becomes a user set (type 0) of that name.

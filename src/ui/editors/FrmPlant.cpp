@@ -206,9 +206,10 @@ void TFrmPlant::LoadSystemSet(int index) {
   FPlant.Assign(&builtIn);
 }
 
-bool TFrmPlant::LoadSetFile(const std::string& file, const std::string& name, TFileProps& props) {
+bool TFrmPlant::LoadSetFile(const std::string& file, TFileProps& props) {
   TEvPlant loaded(0, PlantKindNo());
-  if (!LoadPlantFile(file, name, props, loaded)) return false;
+  // A crop file does not become a pasture set, nor the other way round.
+  if (!LoadPlantFile(file, ModuleName(), props, loaded) || loaded.PlantKind() != PlantKindNo()) return false;
   FPlant.Assign(&loaded);
   return true;
 }

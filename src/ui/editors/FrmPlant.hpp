@@ -4,6 +4,7 @@
 // and for crops the development check, drawn from the species being edited.
 
 #include "model/EvPlant.hpp"
+#include "files/EvSimFileHandling.hpp"
 #include "ui/editors/FrmParamEditor.hpp"
 
 namespace veldra {
@@ -37,7 +38,8 @@ class TFrmPlant : public TFrmParamEditor {
   int SystemSetCount() const override;
   std::string SystemSetName(int index) const override;
   void LoadSystemSet(int index) override;
-  bool LoadSetFile(const std::string& file, const std::string& name, TFileProps& props) override;
+  const char* ModuleName() const override { return kPlantModule; }
+  bool LoadSetFile(const std::string& file, TFileProps& props) override;
   bool SaveSetFile(const std::string& file, const TFileProps& props, std::string* error) override;
   std::string WorkingName() const override { return FPlant.Name(); }
   void MakeUserSet(const std::string& name) override;

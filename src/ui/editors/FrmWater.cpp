@@ -82,10 +82,10 @@ std::string TFrmWater::SystemSetName(int index) const { return FWater.Names()[st
 
 void TFrmWater::LoadSystemSet(int index) { Adopt(TEvwater(index + 1)); }
 
-bool TFrmWater::LoadSetFile(const std::string& file, const std::string& name, TFileProps& props) {
+bool TFrmWater::LoadSetFile(const std::string& file, TFileProps& props) {
   // Read into a user set, so that the file's name never lands on a built-in soil's entry.
   TEvwater loaded(0);
-  if (!LoadWaterFile(file, name, props, loaded)) return false;
+  if (!LoadWaterFile(file, ModuleName(), props, loaded)) return false;
   Adopt(loaded);
   return true;
 }

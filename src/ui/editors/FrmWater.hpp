@@ -4,6 +4,7 @@
 // profile and the surface water parameters, with the horizon profile drawn against depth.
 
 #include "model/Evwater.hpp"
+#include "files/EvSimFileHandling.hpp"
 #include "ui/editors/FrmParamEditor.hpp"
 
 namespace veldra {
@@ -31,7 +32,8 @@ class TFrmWater : public TFrmParamEditor {
   int SystemSetCount() const override;
   std::string SystemSetName(int index) const override;
   void LoadSystemSet(int index) override;
-  bool LoadSetFile(const std::string& file, const std::string& name, TFileProps& props) override;
+  const char* ModuleName() const override { return kWaterModule; }
+  bool LoadSetFile(const std::string& file, TFileProps& props) override;
   bool SaveSetFile(const std::string& file, const TFileProps& props, std::string* error) override;
   std::string WorkingName() const override { return FWater.Name(); }
   void MakeUserSet(const std::string& name) override;
