@@ -182,8 +182,10 @@ void TFrmAnimal::DrawGraphs() {
   if (!FDays) return;
   const int days = FDays->Value();
   const float scale = static_cast<float>(FIntakeScale->Value()) / 100.0f;
+  // Init grows a newborn to maturity once, which fills the reference intake table.
   TEvanimal probe;
   probe.Assign(&FAnimal);
+  probe.Init();
   probe.SetMature(FMature->isChecked());
   const TAnimalParams& p = probe.Params();
   const TAnimalI_Wref& ref = probe.I_Wref();

@@ -17,11 +17,12 @@ using Def = TParamDef<TNuParams>;
   Def{page, #field "_Fast", label ", fast pool", unit, scale, 0, mx, inc, P_(field[Fast])},   \
       Def{page, #field "_Slow", label ", slow pool", unit, scale, 0, mx, inc, P_(field[Slow])}, \
       Def{page, #field "_Inert", label ", inert pool", unit, scale, 0, mx, inc, P_(field[Inert])}
-// The N, P and S entries of an element array (ratios to C).
-#define EL_ROWS(page, field, label)                                                         \
-  Def{page, #field "_N", label " N:C", "", 1, 0, 1, 0.001f, P_(field[elN])},                \
-      Def{page, #field "_P", label " P:C", "", 1, 0, 1, 0.0001f, P_(field[elP])},           \
-      Def{page, #field "_S", label " S:C", "", 1, 0, 1, 0.0001f, P_(field[elS])}
+// The N, P and S entries of an element array (ratios to C), under a key.
+#define EL_ROWS_K(page, key, field, label)                                              \
+  Def{page, key "_N", label " N:C", "", 1, 0, 1, 0.001f, P_(field[elN])},               \
+      Def{page, key "_P", label " P:C", "", 1, 0, 1, 0.0001f, P_(field[elP])},          \
+      Def{page, key "_S", label " S:C", "", 1, 0, 1, 0.0001f, P_(field[elS])}
+#define EL_ROWS(page, field, label) EL_ROWS_K(page, #field, field, label)
 // The entries of a chemical-species array.
 #define CS_ROWS(page, field, label, unit, scale, mx, inc)                                        \
   Def{page, #field "_NO3", label ", nitrate", unit, scale, 0, mx, inc, P_(field[csNO3])},        \
@@ -48,9 +49,9 @@ const std::vector<Def>& NutrientTable() {
       POOL_ROWS("Organic matter profile", Cppm0_b, "Carbon at depth", "ppm", 1, 200000, 100),
       POOL_ROWS("Organic matter profile", Cppm0_zh, "Depth of half the decline", "cm", 100, 320, 1),
       POOL_ROWS("Organic matter profile", Cppm0_q, "Shape of the decline", "", 1, 50, 0.1f),
-      EL_ROWS("Organic matter composition", fNuOrg_0[Fast], "Fast pool"),
-      EL_ROWS("Organic matter composition", fNuOrg_0[Slow], "Slow pool"),
-      EL_ROWS("Organic matter composition", fNuOrg_0[Inert], "Inert pool"),
+      EL_ROWS_K("Organic matter composition", "fNuOrg_0_Fast", fNuOrg_0[Fast], "Fast pool"),
+      EL_ROWS_K("Organic matter composition", "fNuOrg_0_Slow", fNuOrg_0[Slow], "Slow pool"),
+      EL_ROWS_K("Organic matter composition", "fNuOrg_0_Inert", fNuOrg_0[Inert], "Inert pool"),
       EL_ROWS("Organic matter composition", fNuBM, "Microbial biomass"),
       {"Decomposition", "kFS", "Fast to slow pool at 30 % clay", "per day", 1, 0, 1, 0.00001f, P_(kFS)},
       {"Decomposition", "kF_ref", "Fast pool decay rate", "per day", 1, 0, 1, 0.0001f, P_(kF_ref)},
@@ -88,7 +89,7 @@ const std::vector<Def>& NutrientTable() {
       {"Phosphorus", "k_Pab", "Phosphorus sorption rate", "per day", 1, 0, 1, 0.001f, P_(k_Pab)},
       {"Phosphorus", "lam_Pbuffer", "Phosphorus buffer coefficient", "", 1, 0, 10, 0.001f, P_(lam_Pbuffer)},
       {"Phosphorus", "lam_Pbuffer_0", "Initial phosphorus buffer coefficient", "", 1, 0, 10, 0.001f, P_(lam_Pbuffer_0)},
-      {"Phosphorus", "lam_p", "Phosphorus exchange rate", "per day", 1, 0, 1, 0.001f, P_(lam_p)},
+      {"Phosphorus", "lam_P", "Phosphorus exchange rate", "per day", 1, 0, 1, 0.001f, P_(lam_p)},
   };
   return table;
 }
@@ -96,6 +97,7 @@ const std::vector<Def>& NutrientTable() {
 #undef P_
 #undef POOL_ROWS
 #undef EL_ROWS
+#undef EL_ROWS_K
 #undef CS_ROWS
 
 }  // namespace

@@ -222,7 +222,8 @@ void TFrmPlant::MakeUserSet(const std::string& name) {
   // Through the file form, so the set becomes exactly the user set its file will hold.
   pugi::xml_document doc;
   const pugi::xml_node module = doc.append_child(kPlantModule);
-  TFileProps props;
+  // This build's header, so the reader takes the kind from PlantKind as in any new file.
+  TFileProps props = NewFileProps(Options().ProgName(), Options().UserName);
   PlantToXML(module, props, FPlant);
   TEvPlant user(0, PlantKindNo());
   if (XMLToPlant(module, props, user) != kXMLReadOk) return;

@@ -38,7 +38,7 @@ const std::vector<Def>& WaterTable() {
       {"Surface and drainage", "zh_evap", "Depth of half the soil evaporation", "cm", 100, 0, 100, 0.5f, P_(zh_evap)},
       {"Surface and drainage", "m_surface_bare", "Water ponded on bare soil before runoff", "mm", 1000, 0, 200, 0.5f, P_(m_surface_bare)},
       {"Surface and drainage", "m_LAI_mx", "Water held by the canopy per unit leaf area", "mm", 1000, 0, 20, 0.05f, P_(m_LAI_mx)},
-      {"Surface and drainage", "m_litter_mx", "Water held by the litter at most", "mm", 1000, 0, 200, 0.5f, P_(m_litter_mx)},
+      {"Surface and drainage", "m_Litter_mx", "Water held by the litter at most", "mm", 1000, 0, 200, 0.5f, P_(m_litter_mx)},
       {"Surface and drainage", "Wlitter_evap_h", "Litter for half the litter evaporation", "t DM/ha", 22.2222222f, 0, 50, 0.1f, P_(Wlitter_evap_h)},
       {"Surface and drainage", "drip_rate", "Drip from canopy and litter", "per hour", 1, 0, 1, 0.01f, P_(drip_rate)},
       {"Surface and drainage", "runoff_lam_0", "Runoff rate coefficient, bare ground", "", 1, 0, 100, 0.1f, P_(runoff_lam_0)},
