@@ -126,6 +126,7 @@ void TFrmParamEditor::AddPage(const QString& title, QWidget* page) {
 void TFrmParamEditor::AddParamPages(std::vector<TParamField> fields) {
   FFields = std::move(fields);
   FControls.assign(FFields.size(), nullptr);
+  FShownValues.assign(FFields.size(), 0.0);
   std::vector<QString> pageNames;
   for (const TParamField& f : FFields) {
     if (std::find(pageNames.begin(), pageNames.end(), f.page) == pageNames.end()) pageNames.push_back(f.page);
@@ -299,13 +300,24 @@ void TFrmParamEditor::SelectUserSetNamed(const std::string& name) {
 
 // ---- controls ----------------------------------------------------------------------------------
 
+namespace {
+
+// What a control holds, as a shown value.
+double ControlValue(const QWidget* c) {
+  if (const auto* box = qobject_cast<const QCheckBox*>(c)) return box->isChecked() ? 1.0 : 0.0;
+  if (const auto* ie = qobject_cast<const TISpinEdit*>(c)) return ie->Value();
+  if (const auto* se = qobject_cast<const TSSpinEdit*>(c)) return se->Value();
+  return 0.0;
+}
+
+}  // namespace
+
 void TFrmParamEditor::StoreControls() {
+  // Only controls the user changed are written back: the others show a rounded value, and
+  // writing that would change parameters nobody touched.
   for (size_t i = 0; i < FFields.size(); ++i) {
-    const TParamField& f = FFields[i];
-    QWidget* c = FControls[i];
-    if (auto* box = qobject_cast<QCheckBox*>(c)) f.SetShown(box->isChecked() ? 1.0 : 0.0);
-    else if (auto* ie = qobject_cast<TISpinEdit*>(c)) f.SetShown(ie->Value());
-    else if (auto* se = qobject_cast<TSSpinEdit*>(c)) f.SetShown(se->Value());
+    const double value = ControlValue(FControls[i]);
+    if (value != FShownValues[i]) FFields[i].SetShown(value);
   }
   WriteWorking();
 }
@@ -319,6 +331,7 @@ void TFrmParamEditor::ShowWorking() {
     if (auto* box = qobject_cast<QCheckBox*>(c)) box->setChecked(f.Shown() != 0.0);
     else if (auto* ie = qobject_cast<TISpinEdit*>(c)) ie->SetValue(static_cast<int>(f.Shown()));
     else if (auto* se = qobject_cast<TSSpinEdit*>(c)) se->SetValue(static_cast<float>(f.Shown()));
+    FShownValues[i] = ControlValue(c);
   }
   FFilling = false;
   FSetTitle->setText(Q(WorkingName()));

@@ -123,6 +123,7 @@ class TFrmParamEditor : public QDialog {
   TLibraryKind FKind;
   std::vector<TParamField> FFields;
   std::vector<QWidget*> FControls;  // one per field
+  std::vector<double> FShownValues;  // what each control held when last filled
   bool FDirty = false;
   bool FParamSetsChanged = false;
   bool FShownSystem = true;
