@@ -123,6 +123,7 @@ QWidget* TFrmAnimal::BuildGraphPage() {
   FIntakeScale->SetMaxValue(500);
   FIntakeScale->SetIncrement(5);
   FIntakeScale->SetValue(100);
+  for (TISpinEdit* edit : {FDays, FIntakeScale}) edit->setMinimumWidth(90);
   FMature = new QCheckBox("Mature", page);
   FMature->setObjectName("cbMature");
   controls->addWidget(new QLabel("Total number of days", page));

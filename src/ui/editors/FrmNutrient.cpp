@@ -14,22 +14,22 @@ using Def = TParamDef<TNuParams>;
 #define P_(field) [](TNuParams& r) -> TParamRef { return &r.field; }
 // The fast, slow and inert pool entries of a pool array.
 #define POOL_ROWS(page, field, label, unit, scale, mx, inc)                                   \
-  Def{page, #field "_Fast", label ", fast pool", unit, scale, 0, mx, inc, P_(field[Fast])},   \
-      Def{page, #field "_Slow", label ", slow pool", unit, scale, 0, mx, inc, P_(field[Slow])}, \
-      Def{page, #field "_Inert", label ", inert pool", unit, scale, 0, mx, inc, P_(field[Inert])}
+  Def{page, #field "_Fast", label "|Fast", unit, scale, 0, mx, inc, P_(field[Fast])},   \
+      Def{page, #field "_Slow", label "|Slow", unit, scale, 0, mx, inc, P_(field[Slow])}, \
+      Def{page, #field "_Inert", label "|Inert", unit, scale, 0, mx, inc, P_(field[Inert])}
 // The N, P and S entries of an element array (ratios to C), under a key.
 #define EL_ROWS_K(page, key, field, label)                                              \
-  Def{page, key "_N", label " N:C", "", 1, 0, 1, 0.001f, P_(field[elN])},               \
-      Def{page, key "_P", label " P:C", "", 1, 0, 1, 0.0001f, P_(field[elP])},          \
-      Def{page, key "_S", label " S:C", "", 1, 0, 1, 0.0001f, P_(field[elS])}
+  Def{page, key "_N", label "|N:C", "", 1, 0, 1, 0.001f, P_(field[elN])},               \
+      Def{page, key "_P", label "|P:C", "", 1, 0, 1, 0.0001f, P_(field[elP])},          \
+      Def{page, key "_S", label "|S:C", "", 1, 0, 1, 0.0001f, P_(field[elS])}
 #define EL_ROWS(page, field, label) EL_ROWS_K(page, #field, field, label)
 // The entries of a chemical-species array.
 #define CS_ROWS(page, field, label, unit, scale, mx, inc)                                        \
-  Def{page, #field "_NO3", label ", nitrate", unit, scale, 0, mx, inc, P_(field[csNO3])},        \
-      Def{page, #field "_NH4", label ", ammonium", unit, scale, 0, mx, inc, P_(field[csNH4])},   \
-      Def{page, #field "_PO4", label ", phosphate", unit, scale, 0, mx, inc, P_(field[csPO4])},  \
-      Def{page, #field "_SO4", label ", sulphate", unit, scale, 0, mx, inc, P_(field[csSO4])},  \
-      Def{page, #field "_K", label ", potassium", unit, scale, 0, mx, inc, P_(field[csK])}
+  Def{page, #field "_NO3", label "|Nitrate", unit, scale, 0, mx, inc, P_(field[csNO3])},        \
+      Def{page, #field "_NH4", label "|Ammonium", unit, scale, 0, mx, inc, P_(field[csNH4])},   \
+      Def{page, #field "_PO4", label "|Phosphate", unit, scale, 0, mx, inc, P_(field[csPO4])},  \
+      Def{page, #field "_SO4", label "|Sulphate", unit, scale, 0, mx, inc, P_(field[csSO4])},  \
+      Def{page, #field "_K", label "|Potassium", unit, scale, 0, mx, inc, P_(field[csK])}
 
 const std::vector<Def>& NutrientTable() {
   static const std::vector<Def> table = {

@@ -4,7 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFileDialog>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -68,7 +68,7 @@ void TFrmParamEditor::BuildFrame() {
   FTopics = new QTreeWidget(this);
   FTopics->setObjectName("tvTopics");
   FTopics->setHeaderHidden(true);
-  FTopics->setFixedWidth(190);
+  FTopics->setFixedWidth(230);
   body->addWidget(FTopics);
   FPages = new QStackedWidget(this);
   FPages->setObjectName("pcPages");
@@ -113,7 +113,7 @@ void TFrmParamEditor::BuildFrame() {
     buttons->addWidget(button);
   }
   outer->addLayout(buttons);
-  resize(980, 660);
+  resize(1120, 700);
 }
 
 void TFrmParamEditor::AddPage(const QString& title, QWidget* page) {
@@ -121,6 +121,39 @@ void TFrmParamEditor::AddPage(const QString& title, QWidget* page) {
   item->setData(0, Qt::UserRole, FPages->count());
   FPages->addWidget(page);
   if (FTopics->topLevelItemCount() == 1) FTopics->setCurrentItem(item);
+}
+
+QWidget* TFrmParamEditor::NewControl(const TParamField& f, QWidget* page) {
+  QWidget* control = nullptr;
+  if (f.IsSwitch()) {
+    auto* box = new QCheckBox(page);
+    connect(box, &QCheckBox::clicked, this, [this] {
+      if (!FFilling) MarkEdited();
+    });
+    control = box;
+  } else if (f.IsInteger()) {
+    auto* edit = new TISpinEdit(page);
+    edit->SetMinValue(static_cast<int>(f.min));
+    edit->SetMaxValue(static_cast<int>(f.max));
+    edit->SetIncrement(std::max(1, static_cast<int>(f.inc)));
+    connect(edit, &TISpinEdit::ValueEdited, this, [this] {
+      if (!FFilling) MarkEdited();
+    });
+    control = edit;
+  } else {
+    auto* edit = new TSSpinEdit(page);
+    edit->SetMinValue(f.min);
+    edit->SetMaxValue(f.max);
+    edit->SetIncrement(f.inc);
+    connect(edit, &TSSpinEdit::ValueEdited, this, [this] {
+      if (!FFilling) MarkEdited();
+    });
+    control = edit;
+  }
+  control->setObjectName(f.key);
+  control->setToolTip(f.key);
+  if (!f.IsSwitch()) control->setMinimumWidth(88);
+  return control;
 }
 
 void TFrmParamEditor::AddParamPages(std::vector<TParamField> fields) {
@@ -136,45 +169,43 @@ void TFrmParamEditor::AddParamPages(std::vector<TParamField> fields) {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget;
-    auto* form = new QFormLayout(page);
-    form->setLabelAlignment(Qt::AlignLeft);
-    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    for (size_t i = 0; i < FFields.size(); ++i) {
-      const TParamField& f = FFields[i];
-      if (f.page != pageName) continue;
-      const QString caption = f.unit.isEmpty() ? f.label : f.label + ", " + f.unit;
-      QWidget* control = nullptr;
-      if (f.IsSwitch()) {
-        auto* box = new QCheckBox(page);
-        connect(box, &QCheckBox::clicked, this, [this] {
-          if (!FFilling) MarkEdited();
-        });
-        control = box;
-      } else if (f.IsInteger()) {
-        auto* edit = new TISpinEdit(page);
-        edit->SetMinValue(static_cast<int>(f.min));
-        edit->SetMaxValue(static_cast<int>(f.max));
-        edit->SetIncrement(std::max(1, static_cast<int>(f.inc)));
-        connect(edit, &TISpinEdit::ValueEdited, this, [this] {
-          if (!FFilling) MarkEdited();
-        });
-        control = edit;
-      } else {
-        auto* edit = new TSSpinEdit(page);
-        edit->SetMinValue(f.min);
-        edit->SetMaxValue(f.max);
-        edit->SetIncrement(f.inc);
-        connect(edit, &TSSpinEdit::ValueEdited, this, [this] {
-          if (!FFilling) MarkEdited();
-        });
-        control = edit;
+    auto* grid = new QGridLayout(page);
+    grid->setHorizontalSpacing(12);
+    int row = 0, columns = 1;
+    QStringList headers;  // the column headings above the rows just laid out
+    std::vector<size_t> onPage;
+    for (size_t i = 0; i < FFields.size(); ++i)
+      if (FFields[i].page == pageName) onPage.push_back(i);
+    // Consecutive fields of one row label (a label "row|column") share a row of the grid.
+    for (size_t k = 0; k < onPage.size();) {
+      const TParamField& first = FFields[onPage[k]];
+      size_t end = k + 1;
+      while (end < onPage.size() && FFields[onPage[end]].RowLabel() == first.RowLabel() &&
+             !FFields[onPage[end]].ColumnLabel().isEmpty())
+        ++end;
+      QStringList rowHeaders;
+      for (size_t j = k; j < end; ++j) rowHeaders << FFields[onPage[j]].ColumnLabel();
+      if (!first.ColumnLabel().isEmpty() && rowHeaders != headers) {
+        for (int c = 0; c < rowHeaders.size(); ++c) {
+          auto* heading = new QLabel("<b>" + rowHeaders[c] + "</b>", page);
+          grid->addWidget(heading, row, c + 1, Qt::AlignHCenter);
+        }
+        ++row;
       }
-      control->setObjectName(f.key);
-      control->setToolTip(f.key);
-      control->setMinimumWidth(110);
-      form->addRow(caption, control);
-      FControls[i] = control;
+      headers = first.ColumnLabel().isEmpty() ? QStringList{} : rowHeaders;
+      grid->addWidget(new QLabel(first.unit.isEmpty() ? first.RowLabel() : first.RowLabel() + ", " + first.unit, page),
+                      row, 0);
+      for (size_t j = k; j < end; ++j) {
+        QWidget* control = NewControl(FFields[onPage[j]], page);
+        grid->addWidget(control, row, static_cast<int>(j - k) + 1);
+        FControls[onPage[j]] = control;
+      }
+      columns = std::max(columns, static_cast<int>(end - k));
+      ++row;
+      k = end;
     }
+    grid->setColumnStretch(columns + 1, 1);
+    grid->setRowStretch(row, 1);
     scroll->setWidget(page);
     AddPage(pageName, scroll);
   }
@@ -188,9 +219,10 @@ void TFrmParamEditor::AddComparePage() {
   FCompare->setRowCount(static_cast<int>(FFields.size()));
   FCompare->setColumnCount(0);
   QStringList rows;
-  for (const TParamField& f : FFields) rows << (f.unit.isEmpty() ? f.label : f.label + ", " + f.unit);
+  for (const TParamField& f : FFields) rows << f.Caption();
   FCompare->setVerticalHeaderLabels(rows);
   FCompare->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FCompare->verticalHeader()->setDefaultSectionSize(FCompare->fontMetrics().height() + 6);
   layout->addWidget(FCompare, 1);
   auto* buttons = new QHBoxLayout;
   const struct {

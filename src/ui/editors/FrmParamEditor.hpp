@@ -95,6 +95,8 @@ class TFrmParamEditor : public QDialog {
 
  private:
   void BuildFrame();
+  // The control of a field: a switch, an integer or a single entry.
+  QWidget* NewControl(const TParamField& field, QWidget* page);
   void FillSetList();
   void ShowSet(bool system, int index);
   // Whether the user lets the shown set go: asks to save an edited set (Yes saves first).

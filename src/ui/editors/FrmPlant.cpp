@@ -26,10 +26,10 @@ constexpr float kPerKgDM = 0.45f;
 // Element entries N, P, S and K of an element array (C is 1 by definition for the
 // concentrations and 0 for remobilisation).
 #define EL_ROWS(page, field, label, unit, scale, mx, inc)                            \
-  Def{page, #field "_N", label " (N)", unit, scale, 0, mx, inc, P_(field[elN])},      \
-      Def{page, #field "_P", label " (P)", unit, scale, 0, mx, inc, P_(field[elP])},  \
-      Def{page, #field "_S", label " (S)", unit, scale, 0, mx, inc, P_(field[elS])},  \
-      Def{page, #field "_K", label " (K)", unit, scale, 0, mx, inc, P_(field[elK])}
+  Def{page, #field "_N", label "|N", unit, scale, 0, mx, inc, P_(field[elN])},      \
+      Def{page, #field "_P", label "|P", unit, scale, 0, mx, inc, P_(field[elP])},  \
+      Def{page, #field "_S", label "|S", unit, scale, 0, mx, inc, P_(field[elS])},  \
+      Def{page, #field "_K", label "|K", unit, scale, 0, mx, inc, P_(field[elK])}
 
 const std::vector<Def>& PlantTable() {
   static const std::vector<Def> table = {

@@ -15,9 +15,9 @@ using Def = TParamDef<TWaterEdit>;
 #define P_(field) [](TWaterEdit& r) -> TParamRef { return &r.P.field; }
 // One row per horizon of a horizon array.
 #define H_ROWS(src, field, label, unit, scale, mn, mx, inc)                                                 \
-  Def{"Horizons", #field "_1", label ", horizon 1", unit, scale, mn, mx, inc, src(field[1])},            \
-      Def{"Horizons", #field "_2", label ", horizon 2", unit, scale, mn, mx, inc, src(field[2])},        \
-      Def{"Horizons", #field "_3", label ", horizon 3", unit, scale, mn, mx, inc, src(field[3])}
+  Def{"Soil horizons", #field "_1", label "|Horizon 1", unit, scale, mn, mx, inc, src(field[1])},            \
+      Def{"Soil horizons", #field "_2", label "|Horizon 2", unit, scale, mn, mx, inc, src(field[2])},        \
+      Def{"Soil horizons", #field "_3", label "|Horizon 3", unit, scale, mn, mx, inc, src(field[3])}
 
 // Shown: depths in cm, water contents in % by volume, conductivity in cm/day, bulk density in
 // g/cm3, water held in mm, litter in t DM/ha.

@@ -24,6 +24,12 @@ void TParamField::SetShown(double value) const {
       ref());
 }
 
+QString TParamField::Caption() const {
+  const QString column = ColumnLabel();
+  const QString text = column.isEmpty() ? RowLabel() : RowLabel() + ", " + column;
+  return unit.isEmpty() ? text : text + ", " + unit;
+}
+
 QString TParamField::Text() const {
   if (IsSwitch()) return Shown() != 0.0 ? "Yes" : "No";
   if (IsInteger()) return QString::number(static_cast<long long>(Shown()));

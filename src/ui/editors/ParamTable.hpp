@@ -22,7 +22,7 @@ template <class Rec>
 struct TParamDef {
   const char* page;
   const char* key;    // code name; also the object name of its control
-  const char* label;  // what a farm scientist calls it
+  const char* label;  // what a farm scientist calls it; "row|column" for a value of a table
   const char* unit;   // as shown; empty for none
   float scale;        // shown value = model value x scale (integers and switches: 1)
   float min, max, inc;
@@ -34,6 +34,12 @@ struct TParamField {
   QString page, key, label, unit;
   float scale = 1.0f, min = 0.0f, max = 0.0f, inc = 1.0f;
   std::function<TParamRef()> ref;
+
+  // A label "row|column" puts the value in a table row of such values, under its column.
+  QString RowLabel() const { return label.section('|', 0, 0); }
+  QString ColumnLabel() const { return label.section('|', 1); }
+  // The label in one line, with the unit.
+  QString Caption() const;
 
   // The value as shown (switches 0 or 1).
   double Shown() const;

@@ -2,6 +2,7 @@
 // built-in, own and other people's sets, deleting, importing under a name already in use, and
 // the files that result in the user library.
 
+#include <QClipboard>
 #include <QtTest/QTest>
 
 #include "EditorTestKit.hpp"
@@ -231,6 +232,24 @@ TEST_F(EditorLibrary, ClosingAnEditedSetAsksAndYesSavesAndStaysOpen) {
   EXPECT_FLOAT_EQ(SavedPmRef(LibraryFile("C3.plx")), 30.0f);
   Click(editor, "btnClose");
   EXPECT_FALSE(editor.isVisible());
+}
+
+TEST_F(EditorLibrary, CompareGridCopiesTheDisplayedSetsAndClears) {
+  TFrmPlant editor(*Options, TLibraryKind::Pasture);
+  Click(editor, "btnCompareDisplay");  // *C3
+  ClickSet(editor, 0, 2);              // *C4
+  Click(editor, "btnCompareDisplay");
+  Click(editor, "btnCompareCopy");
+  const QStringList lines = QApplication::clipboard()->text().split("\r\n");
+  EXPECT_EQ(lines[0], "Parameter\t*C3\t*C4");
+  const QString c3 = QString::number(TEvPlant(1, 0).Pleaf().Params().Pm_ref, 'g', 6);
+  const QString c4 = QString::number(TEvPlant(3, 0).Pleaf().Params().Pm_ref, 'g', 6);
+  EXPECT_TRUE(lines.contains("Light-saturated photosynthesis at reference, umol CO2/m2/s\t" + c3 + "\t" + c4));
+  EXPECT_TRUE(lines.contains("C3 photosynthesis (else C4)\tYes\tNo"));
+
+  Click(editor, "btnCompareClear");
+  Click(editor, "btnCompareCopy");
+  EXPECT_FALSE(QApplication::clipboard()->text().contains("*C3"));
 }
 
 }  // namespace
