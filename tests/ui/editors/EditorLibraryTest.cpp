@@ -234,6 +234,17 @@ TEST_F(EditorLibrary, ClosingAnEditedSetAsksAndYesSavesAndStaysOpen) {
   EXPECT_FALSE(editor.isVisible());
 }
 
+TEST_F(EditorLibrary, EscapeClosesUnlessANameDialogJustTookIt) {
+  TFrmPlant editor(*Options, TLibraryKind::Pasture);
+  editor.show();
+  Options->Escape = true;  // as a name dialog leaves it when Escape cancelled it
+  QTest::keyClick(&editor, Qt::Key_Escape);
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_FALSE(Options->Escape);
+  QTest::keyClick(&editor, Qt::Key_Escape);
+  EXPECT_FALSE(editor.isVisible());
+}
+
 TEST_F(EditorLibrary, CompareGridCopiesTheDisplayedSetsAndClears) {
   TFrmPlant editor(*Options, TLibraryKind::Pasture);
   Click(editor, "btnCompareDisplay");  // *C3
