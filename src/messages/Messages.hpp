@@ -344,4 +344,9 @@ inline constexpr std::string_view kWaterFilter = "Hydrology file|*.hyx|All files
 inline constexpr std::string_view kNutrientFilter = "Nutrient file|*.nux|All files|*.*";
 inline constexpr std::string_view kAnimalFilter = "Animal file|*.anx|All files|*.*";
 
+// ---- Small dialogs of the desktop program
+
+// A parameter set's name dialog closed with OK and no name.
+inline constexpr std::string_view kInvalidName = "Invalid name";
+
 }  // namespace veldra::msg
