@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -88,21 +89,31 @@ class EditorTest : public veldra::testkit::IsolatedUser {
   }
 
   // Answers the modal name dialogs to come, in turn: the text put into the name field, then
-  // OK (true) or Cancel.
-  static void AnswerDialogs(std::deque<std::pair<QString, bool>> answers) {
+  // OK (true) or Cancel. Each answer waits for a dialog other than the one answered before.
+  // (A guarded pointer: the next dialog may be built where the last one was.)
+  static void AnswerDialogs(std::deque<std::pair<QString, bool>> answers, QPointer<QDialog> previous = nullptr,
+                            int tries = 0) {
     if (answers.empty()) return;
-    QTimer::singleShot(0, [answers]() mutable {
+    QTimer::singleShot(tries == 0 ? 0 : 10, [answers, previous, tries]() mutable {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dialog) {
-        ADD_FAILURE() << "no modal dialog";
+      if (!dialog || dialog == previous) {
+        if (tries < 200) AnswerDialogs(answers, previous, tries + 1);
+        else ADD_FAILURE() << "no modal dialog";
         return;
       }
       const auto [name, ok] = answers.front();
       answers.pop_front();
-      AnswerDialogs(answers);
-      if (auto* edit = dialog->findChild<QLineEdit*>()) edit->setText(name);
-      if (ok) dialog->accept();
-      else dialog->reject();
+      AnswerDialogs(answers, dialog);
+      for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+        if (!edit->isReadOnly()) edit->setText(name);
+      for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == (ok ? "OK" : "Cancel")) {
+          QTest::mouseClick(button, Qt::LeftButton);
+          return;
+        }
+      }
+      ADD_FAILURE() << "no " << (ok ? "OK" : "Cancel") << " button";
+      dialog->reject();
     });
   }
 
