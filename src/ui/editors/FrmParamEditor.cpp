@@ -68,6 +68,7 @@ void TFrmParamEditor::BuildFrame() {
   FTopics = new QTreeWidget(this);
   FTopics->setObjectName("tvTopics");
   FTopics->setHeaderHidden(true);
+  FTopics->setRootIsDecorated(false);
   FTopics->setFixedWidth(230);
   body->addWidget(FTopics);
   FPages = new QStackedWidget(this);
@@ -324,6 +325,13 @@ void TFrmParamEditor::ShowSet(bool system, int index) {
   ShowWorking();
 }
 
+std::string TFrmParamEditor::ShownSetName() const {
+  const std::vector<std::string>& files = FOptions.UserFileNames(FKind);
+  if (!FShownSystem && FShownIndex < static_cast<int>(files.size()))
+    return SetNameOfFile(files[static_cast<size_t>(FShownIndex)]);
+  return WorkingName();
+}
+
 void TFrmParamEditor::SelectUserSetNamed(const std::string& name) {
   const int id = FOptions.GetFileID(FKind, name);
   FDirty = false;
@@ -385,7 +393,7 @@ void TFrmParamEditor::OnSaveAs() { SaveSet(true); }
 
 bool TFrmParamEditor::SaveSet(bool saveAs) {
   StoreControls();
-  std::string name = WithoutStar(WorkingName());
+  std::string name = WithoutStar(ShownSetName());
   if (saveAs && !AskSetName(name)) return false;
   name = WithoutStar(name);
   const std::string file = FOptions.GetFullFileName(FKind, name);
@@ -461,6 +469,7 @@ void TFrmParamEditor::ImportFile(const std::string& file) {
   TFileProps props;
   if (!LoadSetFile(file, props)) {
     ShowMessage(this, LoadError(), TBoxKind::Error);
+    ShowSet(FShownSystem, FShownIndex);
     return;
   }
   // The working object now holds the imported set; on any way out below the shown set is

@@ -108,6 +108,8 @@ class TFrmParamEditor : public QDialog {
   bool AskImportName(const std::string& file, const TFileProps& props, std::string& name);
   bool OverwriteConfirmed(const std::string& file, const std::string& name);
   void SelectUserSetNamed(const std::string& name);
+  // The list entry of the shown set: a user set by its file's name.
+  std::string ShownSetName() const;
   void OnSetClicked(QTreeWidgetItem* item);
   void OnSave();
   void OnSaveAs();

@@ -119,6 +119,18 @@ TEST_F(EditorLibrary, SaveAsWritesUnderTheNameGivenAndCancelWritesNothing) {
   EXPECT_TRUE(Asked.back().text.startsWith(Q(msg::kOverwriteSetName) + "Trial grass"));
 }
 
+TEST_F(EditorLibrary, SaveWritesTheListedFileEvenWhenTheSetInsideIsNamedOtherwise) {
+  WritePastureSet(LibraryFile("Field A.plx"), "Old name", 20.0f, "Ann");
+  Options->SetUserFileNames(TLibraryKind::Pasture);
+  TFrmPlant editor(*Options, TLibraryKind::Pasture);
+  ClickSet(editor, 1, 0);
+  Type(editor, "Pm_ref", 22.0f);
+  Click(editor, "btnSave");
+  EXPECT_FLOAT_EQ(SavedPmRef(LibraryFile("Field A.plx")), 22.0f);
+  EXPECT_FALSE(fs::exists(LibraryFile("Old name.plx")));
+  EXPECT_EQ(SetList(editor, 1), QStringList{"Field A"});
+}
+
 TEST_F(EditorLibrary, DeleteRemovesOnlyUserSetsAndFallsBackToTheFirstSystemSet) {
   TFrmPlant editor(*Options, TLibraryKind::Pasture);
   Answers = {TBoxAnswer::Ok};
