@@ -246,6 +246,7 @@ void TFrmParamEditor::AddComparePage() {
   }
   buttons->addStretch(1);
   layout->addLayout(buttons);
+  FCompareButtons = buttons;
   AddPage("Compare", page);
 }
 
@@ -562,13 +563,26 @@ void TFrmParamEditor::reject() {
 
 void TFrmParamEditor::OnCompareDisplay() {
   StoreControls();
+  QStringList texts;
+  for (const TParamField& f : FFields) texts << f.Text();
+  AddCompareColumn(Q(WorkingName()), texts, FShownSystem, FShownIndex);
+}
+
+void TFrmParamEditor::AddCompareColumn(const QString& title, const QStringList& texts, bool system, int index) {
   const int column = FCompare->columnCount();
   FCompare->setColumnCount(column + 1);
-  FCompare->setHorizontalHeaderItem(column, new QTableWidgetItem(Q(WorkingName())));
-  for (size_t i = 0; i < FFields.size(); ++i) {
-    FCompare->setItem(static_cast<int>(i), column, new QTableWidgetItem(FFields[i].Text()));
-  }
-  FCompared.push_back({FShownSystem, FShownIndex});
+  FCompare->setHorizontalHeaderItem(column, new QTableWidgetItem(title));
+  for (int row = 0; row < static_cast<int>(texts.size()) && row < FCompare->rowCount(); ++row)
+    FCompare->setItem(row, column, new QTableWidgetItem(texts[row]));
+  FCompared.push_back({system, index});
+}
+
+QPushButton* TFrmParamEditor::AddCompareButton(const char* objectName, const QString& caption) {
+  auto* button = new QPushButton(caption, FCompareButtons->parentWidget());
+  button->setObjectName(objectName);
+  button->setAutoDefault(false);
+  FCompareButtons->insertWidget(FCompareButtons->count() - 1, button);
+  return button;
 }
 
 void TFrmParamEditor::OnCompareMakePrimary() {

@@ -6,6 +6,7 @@
 // parameters, its graphs and the few calls that read and write its kind of set.
 
 #include <QDialog>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "ui/editors/ParamTable.hpp"
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -77,6 +79,11 @@ class TFrmParamEditor : public QDialog {
   void AddPage(const QString& title, QWidget* page);
   // The last page: the comparison grid.
   void AddComparePage();
+  // A column of the grid: a set's values as the fields show them, in field order, and where the
+  // set is in the list ("Make primary" shows it).
+  void AddCompareColumn(const QString& title, const QStringList& texts, bool system, int index);
+  // A further button beside the grid's own (after AddComparePage).
+  QPushButton* AddCompareButton(const char* objectName, const QString& caption);
   // Fills the list and shows the first system set; call at the end of an editor's constructor.
   void Open();
 
@@ -139,6 +146,7 @@ class TFrmParamEditor : public QDialog {
   QTreeWidget* FSets = nullptr;
   QLabel* FSetTitle = nullptr;
   QTableWidget* FCompare = nullptr;
+  QHBoxLayout* FCompareButtons = nullptr;
   // Names of the compared sets, by column, with where they are in the list.
   struct TCompared {
     bool system;

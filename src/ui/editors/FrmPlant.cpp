@@ -1,5 +1,6 @@
 #include "ui/editors/FrmPlant.hpp"
 
+#include <QPushButton>
 #include <pugixml.hpp>
 
 #include "files/EvSimFileHandling.hpp"
@@ -188,7 +189,34 @@ TFrmPlant::TFrmPlant(TVDFrmOptions& options, TLibraryKind kind, QWidget* parent)
     AddPage("Development check", GraphPage({development}));
   }
   AddComparePage();
+  connect(AddCompareButton("btnCompareOriginal", "Original parameter set"), &QPushButton::clicked, this,
+          &TFrmPlant::OnCompareOriginal);
   Open();
+}
+
+int TFrmPlant::OriginalSystemSet() const {
+  if (ShownIsSystem()) return ShownIndex();
+  const QString name = QString::fromStdString(FPlant.Name());
+  for (int i = 0; i < SystemSetCount(); ++i)
+    if (QString::fromStdString(SystemSetName(i)).mid(1).compare(name, Qt::CaseInsensitive) == 0) return i;
+  // Generic sets: pastures "*C3", "*C3 legume", "*C4"; crops "*Winter wheat", "*Maize",
+  // "*Turnip", "*Kale".
+  if (PlantKindNo() == 0) return FPlant.Legume() ? 1 : FPlant.C3() ? 0 : 2;
+  switch (FPlant.CropKind()) {
+    case 1: return 4;
+    case 2: return 5;
+    default: return FPlant.C3() ? 0 : 3;
+  }
+}
+
+void TFrmPlant::OnCompareOriginal() {
+  const int original = OriginalSystemSet();
+  const TEvPlant builtIn(original + 1, PlantKindNo());
+  TPlantEdit record{builtIn.Params(), builtIn.Pleaf().Params(), builtIn.C3(), builtIn.Annual(), builtIn.Legume(),
+                    builtIn.CropKind()};
+  QStringList texts;
+  for (const TParamField& f : BindFields(PlantTable(), record)) texts << f.Text();
+  AddCompareColumn("Original parameter set", texts, true, original);
 }
 
 TEvGraph2* TFrmPlant::Graph(const QString& name) const {

@@ -52,6 +52,10 @@ class TFrmPlant : public TFrmParamEditor {
 
  private:
   int PlantKindNo() const { return Kind() == TLibraryKind::Crop ? 1 : 0; }
+  // List position of the built-in set the shown set comes from: itself, the built-in of the
+  // same name, else the generic built-in of its kind.
+  int OriginalSystemSet() const;
+  void OnCompareOriginal();
 
   TEvPlant FPlant;
   TPlantEdit FEdit;

@@ -3,6 +3,7 @@
 // the files that result in the user library.
 
 #include <QClipboard>
+#include <QTableWidget>
 #include <QtTest/QTest>
 
 #include "EditorTestKit.hpp"
@@ -273,6 +274,28 @@ TEST_F(EditorLibrary, CompareGridCopiesTheDisplayedSetsAndClears) {
   Click(editor, "btnCompareClear");
   Click(editor, "btnCompareCopy");
   EXPECT_FALSE(QApplication::clipboard()->text().contains("*C3"));
+}
+
+TEST_F(EditorLibrary, ASetIsComparedWithTheBuiltInSetItCameFrom) {
+  TFrmPlant editor(*Options, TLibraryKind::Pasture);
+  ClickSet(editor, 0, 6);  // *P ryegrass
+  Type(editor, "Pm_ref", 44.0f);
+  Answers = {TBoxAnswer::Ok};
+  Click(editor, "btnSave");  // the user set "P ryegrass"
+  ASSERT_FALSE(editor.ShownIsSystem());
+  Click(editor, "btnCompareDisplay");
+  Click(editor, "btnCompareOriginal");
+  Click(editor, "btnCompareCopy");
+  const QStringList lines = QApplication::clipboard()->text().split("\r\n");
+  EXPECT_EQ(lines[0], "Parameter\tP ryegrass\tOriginal parameter set");
+  const QString original = QString::number(TEvPlant(7, 0).Pleaf().Params().Pm_ref, 'g', 6);
+  EXPECT_TRUE(lines.contains("Light-saturated photosynthesis at reference, umol CO2/m2/s\t44\t" + original));
+
+  auto* grid = editor.findChild<QTableWidget*>("sgCompare");
+  grid->setCurrentCell(0, 1);
+  Click(editor, "btnCompareMakePrimary");
+  EXPECT_TRUE(editor.ShownIsSystem());
+  EXPECT_EQ(editor.Working().Name(), "*P ryegrass");
 }
 
 }  // namespace
