@@ -27,13 +27,18 @@ const std::vector<Def>& AnimalTable() {
       {"Growth and body", "Wb", "Birth weight", "kg", 1, 0, 200, 1, P_(Wb)},
       {"Growth and body", "Wmx_opt", "Normal mature weight", "kg", 1, 0, 2000, 5, P_(Wmx_opt)},
       {"Growth and body", "fFmn", "Fat fraction at birth (least)", "", 1, 0, 1, 0.01f, P_(fFmn)},
-      {"Growth and body", "fFmx_opt", "Fat fraction at normal mature weight", "", 1, 0, 1, 0.01f, P_(fFmx_opt)},
-      {"Growth and body", "fFmx_mx", "Fat fraction at the highest mature weight", "", 1, 0, 1, 0.01f, P_(fFmx_mx)},
+      {"Growth and body", "fFmx_opt", "Fat fraction at normal mature weight", "", 1, 0, 1, 0.01f,
+       P_(fFmx_opt)},
+      {"Growth and body", "fFmx_mx", "Fat fraction at the highest mature weight", "", 1, 0, 1, 0.01f,
+       P_(fFmx_mx)},
       {"Growth and body", "W_H2P", "Water to protein ratio", "", 1, 0, 10, 0.1f, P_(W_H2P)},
-      {"Growth and body", "dW_F_mx_mature", "Fastest fat gain of a mature animal", "kg/day", 1, 0, 10, 0.01f, P_(dW_F_mx_mature)},
-      {"Growth and body", "mu_Pg", "Protein growth (Gompertz) coefficient", "per day", 1, 0, 1, 0.001f, P_(mu_Pg)},
+      {"Growth and body", "dW_F_mx_mature", "Fastest fat gain of a mature animal", "kg/day", 1, 0, 10, 0.01f,
+       P_(dW_F_mx_mature)},
+      {"Growth and body", "mu_Pg", "Protein growth (Gompertz) coefficient", "per day", 1, 0, 1, 0.001f,
+       P_(mu_Pg)},
       {"Growth and body", "k_P", "Protein turnover", "per day", 1, 0, 1, 0.001f, P_(k_P)},
-      {"Growth and body", "k_Fg", "Fat growth coefficient", "kg fat/kg protein/day", 1, 0, 10, 0.005f, P_(k_Fg)},
+      {"Growth and body", "k_Fg", "Fat growth coefficient", "kg fat/kg protein/day", 1, 0, 10, 0.005f,
+       P_(k_Fg)},
       {"Growth and body", "k_Fd", "Fat loss coefficient", "kg fat/kg protein/day", 1, 0, 1, 0.001f, P_(k_Fd)},
       {"Energy", "E_P", "Energy in protein", "MJ/kg", 1, 0, 100, 0.1f, P_(E_P)},
       {"Energy", "E_F", "Energy in fat", "MJ/kg", 1, 0, 100, 0.1f, P_(E_F)},
@@ -44,46 +49,65 @@ const std::vector<Def>& AnimalTable() {
       {"Energy", "al_travel", "Energy for activity", "MJ/kg live weight/day", 1, 0, 1, 0.001f, P_(al_travel)},
       {"Energy", "E_UN", "Energy cost of urine N", "MJ/kg N", 1, 0, 200, 1, P_(E_UN)},
       {"Energy", "E_D", "Energy E_D (not used by the model)", "", 1, 0, 1000, 0.1f, P_(E_D)},
-      {"Intake", "Wpas_ref_I", "Pasture on offer for full intake", "kg DM/ha", 1 / 0.45f, 0, 20000, 50, P_(Wpas_ref_I)},
-      {"Intake", "Wpas_h_I", "Pasture on offer for half intake", "kg DM/ha", 1 / 0.45f, 0, 20000, 10, P_(Wpas_h_I)},
+      {"Intake", "Wpas_ref_I", "Pasture on offer for full intake", "kg DM/ha", 1 / 0.45f, 0, 20000, 50,
+       P_(Wpas_ref_I)},
+      {"Intake", "Wpas_h_I", "Pasture on offer for half intake", "kg DM/ha", 1 / 0.45f, 0, 20000, 10,
+       P_(Wpas_h_I)},
       {"Intake", "q_pas_I", "Curvature of the pasture response", "", 1, 0, 20, 0.1f, P_(q_pas_I)},
       {"Intake", "dig_ref", "Digestibility for full intake", "", 1, 0, 1, 0.01f, P_(dig_ref)},
       {"Intake", "dig_h", "Digestibility for half intake", "", 1, 0, 1, 0.01f, P_(dig_h)},
       {"Intake", "q_dig_I", "Curvature of the digestibility response", "", 1, 0, 20, 0.1f, P_(q_dig_I)},
-      {"Intake", "intake_days_mx", "Days to full rumen development", "days", 1, 0, 1000, 1, P_(intake_days_mx)},
-      {"Intake", "intake_days_sf", "Curvature of the young animal's intake", "", 1, 0, 20, 0.1f, P_(intake_days_sf)},
+      {"Intake", "intake_days_mx", "Days to full rumen development", "days", 1, 0, 1000, 1,
+       P_(intake_days_mx)},
+      {"Intake", "intake_days_sf", "Curvature of the young animal's intake", "", 1, 0, 20, 0.1f,
+       P_(intake_days_sf)},
       {"Intake", "gam_sub", "Pasture replaced per kg of supplement", "kg/kg", 1, 0, 2, 0.01f, P_(gam_sub)},
       {"Intake", "fF_mn", "Least fibre in the diet", "fraction", 1, 0, 1, 0.01f, P_(fF_mn)},
       {"Intake", "fP_crit", "Protein in the reference pasture", "fraction", 1, 0, 1, 0.01f, P_(fP_crit)},
-      {"Intake", "fS_pas_ref", "Soluble part of the reference pasture", "fraction", 1, 0, 1, 0.01f, P_(fS_pas_ref)},
+      {"Intake", "fS_pas_ref", "Soluble part of the reference pasture", "fraction", 1, 0, 1, 0.01f,
+       P_(fS_pas_ref)},
       {"Pregnancy", "tau_Preg", "Length of pregnancy", "days", 1, 1, 400, 1, P_(tau_Preg)},
-      {"Pregnancy", "lam_Preg", "Part of pregnancy to half the birth weight", "", 1, 0, 1, 0.01f, P_(lam_Preg)},
+      {"Pregnancy", "lam_Preg", "Part of pregnancy to half the birth weight", "", 1, 0, 1, 0.01f,
+       P_(lam_Preg)},
       {"Pregnancy", "gam_Preg", "Extra energy of pregnancy", "", 1, 0, 10, 0.05f, P_(gam_Preg)},
       {"Pregnancy", "n_foetus", "Young per birth", "", 1, 1, 4, 1, P_(n_foetus)},
       {"Lactation and milk", "lact_days", "Length of lactation", "days", 1, 0, 1000, 1, P_(lact_days)},
-      {"Lactation and milk", "Ilact_mx_sf", "Highest lactation intake factor", "", 1, 1, 5, 0.05f, P_(Ilact_mx_sf)},
+      {"Lactation and milk", "Ilact_mx_sf", "Highest lactation intake factor", "", 1, 1, 5, 0.05f,
+       P_(Ilact_mx_sf)},
       {"Lactation and milk", "Ilact_dymx", "Day of the intake peak", "days", 1, 0, 500, 1, P_(Ilact_dymx)},
       {"Lactation and milk", "Ilact_al_1", "Curvature before the peak", "", 1, 0, 10, 0.05f, P_(Ilact_al_1)},
       {"Lactation and milk", "Ilact_al_2", "Curvature after the peak", "", 1, 0, 10, 0.05f, P_(Ilact_al_2)},
-      {"Lactation and milk", "Flact_dy0", "Days of fat loss in early lactation", "days", 1, 0, 500, 1, P_(Flact_dy0)},
-      {"Lactation and milk", "dWfd_lact_mx", "Fastest fat loss in early lactation", "kg/day", 1, 0, 10, 0.05f, P_(dWfd_lact_mx)},
+      {"Lactation and milk", "Flact_dy0", "Days of fat loss in early lactation", "days", 1, 0, 500, 1,
+       P_(Flact_dy0)},
+      {"Lactation and milk", "dWfd_lact_mx", "Fastest fat loss in early lactation", "kg/day", 1, 0, 10, 0.05f,
+       P_(dWfd_lact_mx)},
       {"Lactation and milk", "Y_L", "Efficiency of milk production", "", 1, 0, 1, 0.01f, P_(Y_L)},
       {"Lactation and milk", "fFat_milk", "Fat in milk", "fraction", 1, 0, 1, 0.001f, P_(fFat_milk)},
-      {"Lactation and milk", "fProtein_milk", "Protein in milk", "fraction", 1, 0, 1, 0.001f, P_(fProtein_milk)},
-      {"Lactation and milk", "fLactose_milk", "Lactose in milk", "fraction", 1, 0, 1, 0.001f, P_(fLactose_milk)},
+      {"Lactation and milk", "fProtein_milk", "Protein in milk", "fraction", 1, 0, 1, 0.001f,
+       P_(fProtein_milk)},
+      {"Lactation and milk", "fLactose_milk", "Lactose in milk", "fraction", 1, 0, 1, 0.001f,
+       P_(fLactose_milk)},
       {"Lactation and milk", "E_Lactose", "Energy in lactose", "MJ/kg", 1, 0, 100, 0.1f, P_(E_Lactose)},
       {"Lactation and milk", "rho_milk", "Milk density", "kg/L", 1, 0.5f, 2, 0.01f, P_(rho_milk)},
-      {"Lactation and milk", "dig_milk", "Digestibility of milk for the young", "", 1, 0, 1, 0.01f, P_(dig_milk)},
-      {"Excreta and methane", "lamCH4ref", "Digestible energy lost as methane", "fraction", 1, 0, 1, 0.005f, P_(lamCH4ref)},
-      {"Excreta and methane", "fF_pas_CH4_ref", "Fibre of the reference diet for methane", "fraction", 1, 0, 1, 0.01f, P_(fF_pas_CH4_ref)},
+      {"Lactation and milk", "dig_milk", "Digestibility of milk for the young", "", 1, 0, 1, 0.01f,
+       P_(dig_milk)},
+      {"Excreta and methane", "lamCH4ref", "Digestible energy lost as methane", "fraction", 1, 0, 1, 0.005f,
+       P_(lamCH4ref)},
+      {"Excreta and methane", "fF_pas_CH4_ref", "Fibre of the reference diet for methane", "fraction", 1, 0,
+       1, 0.01f, P_(fF_pas_CH4_ref)},
       {"Excreta and methane", "fBN", "N in rumen microbes", "fraction", 1, 0, 1, 0.01f, P_(fBN)},
       {"Excreta and methane", "muB", "Rumen microbial loss", "of intake per day", 1, 0, 1, 0.005f, P_(muB)},
-      {"Excreta and methane", "Urine_events", "Urinations per animal per day", "", 1, 0, 100, 1, P_(Urine_events)},
+      {"Excreta and methane", "Urine_events", "Urinations per animal per day", "", 1, 0, 100, 1,
+       P_(Urine_events)},
       {"Excreta and methane", "Urine_area", "Area of a urine patch", "m2", 1, 0, 10, 0.05f, P_(Urine_area)},
-      {"Excreta and methane", "tf_sd_1", "Trampling: first stocking density", "head/ha", 1, 0, 1000, 1, P_(tf_sd_1)},
-      {"Excreta and methane", "tf_f_1", "Trampling: dead pasture trampled at it", "per day", 1, 0, 1, 0.005f, P_(tf_f_1)},
-      {"Excreta and methane", "tf_sd_2", "Trampling: second stocking density", "head/ha", 1, 0, 1000, 1, P_(tf_sd_2)},
-      {"Excreta and methane", "tf_f_2", "Trampling: dead pasture trampled at it", "per day", 1, 0, 1, 0.005f, P_(tf_f_2)},
+      {"Excreta and methane", "tf_sd_1", "Trampling: first stocking density", "head/ha", 1, 0, 1000, 1,
+       P_(tf_sd_1)},
+      {"Excreta and methane", "tf_f_1", "Trampling: dead pasture trampled at it", "per day", 1, 0, 1, 0.005f,
+       P_(tf_f_1)},
+      {"Excreta and methane", "tf_sd_2", "Trampling: second stocking density", "head/ha", 1, 0, 1000, 1,
+       P_(tf_sd_2)},
+      {"Excreta and methane", "tf_f_2", "Trampling: dead pasture trampled at it", "per day", 1, 0, 1, 0.005f,
+       P_(tf_f_2)},
   };
   return table;
 }
@@ -195,7 +219,8 @@ void TFrmAnimal::DrawGraphs() {
   // weight read from the reference growth table at that protein mass.
   std::vector<float> protein(static_cast<size_t>(days) + 1, probe.Mature() ? p.W_Pmx : p.W_Pb);
   if (!probe.Mature())
-    for (size_t d = 1; d < protein.size(); ++d) protein[d] = protein[d - 1] + probe.Calc_dW_P_pot(protein[d - 1]);
+    for (size_t d = 1; d < protein.size(); ++d)
+      protein[d] = protein[d - 1] + probe.Calc_dW_P_pot(protein[d - 1]);
   auto weight = [&ref](float WP) {
     const auto* it = std::lower_bound(ref.arrWP.begin(), ref.arrWP.end(), WP);
     const size_t k = std::min<size_t>(static_cast<size_t>(it - ref.arrWP.begin()), ref.arrW.size() - 1);
@@ -205,26 +230,22 @@ void TFrmAnimal::DrawGraphs() {
   };
   auto at = [&protein](float day) { return protein[std::min(protein.size() - 1, static_cast<size_t>(day))]; };
   const TResponseAxis axis{0.0f, static_cast<float>(days), std::min(days, 500)};
-  DrawResponse(*Graph("grIntake"), axis,
-               {{"Pasture intake", [&](float day) {
-                  return scale * probe.fn_IWref(at(day)) * probe.fn_Iage(static_cast<int>(day)) / 0.45f;
-                }}});
+  DrawResponse(*Graph("grIntake"), axis, {{"Pasture intake", [&](float day) {
+                                             return scale * probe.fn_IWref(at(day)) *
+                                                    probe.fn_Iage(static_cast<int>(day)) / 0.45f;
+                                           }}});
   DrawResponse(*Graph("grGrowth"), axis, {{"Live weight", [&](float day) { return weight(at(day)); }}});
-  const TResponseAxis lactation{0.0f, static_cast<float>(std::max(p.lact_days, 1)), std::min(std::max(p.lact_days, 1), 500)};
+  const TResponseAxis lactation{0.0f, static_cast<float>(std::max(p.lact_days, 1)),
+                                std::min(std::max(p.lact_days, 1), 500)};
   DrawResponse(*Graph("grLactation"), lactation,
                {{"Intake factor", [&probe](float day) { return probe.fn_ILact(static_cast<int>(day)); }},
                 {"Fat loss factor", [&probe](float day) { return probe.fn_FLact(static_cast<int>(day)); }}});
 }
 
-QString TFrmAnimal::DeleteQuestion(const std::string& name) const {
-  return QString::fromUtf8(msg::kDeleteSetHead.data(), msg::kDeleteSetHead.size()) + QString::fromStdString(name) +
-         QString::fromUtf8(msg::kDeleteAnimalSetTail.data(), msg::kDeleteAnimalSetTail.size());
-}
+std::string_view TFrmAnimal::DeleteQuestionTail() const { return msg::kDeleteAnimalSetTail; }
 
 std::string_view TFrmAnimal::LoadError() const { return msg::kErrorOpeningAnimalFile; }
 
-QString TFrmAnimal::ImportFilter() const {
-  return QString::fromUtf8(msg::kAnimalFilter.data(), static_cast<qsizetype>(msg::kAnimalFilter.size()));
-}
+std::string_view TFrmAnimal::ImportFilter() const { return msg::kAnimalFilter; }
 
 }  // namespace veldra::ui

@@ -3,8 +3,8 @@
 // milk, excreta and methane, with intake, growth and lactation drawn over a chosen number of
 // days from the animal type being edited.
 
-#include "model/Evanimal.hpp"
 #include "files/EvSimFileHandling.hpp"
+#include "model/Evanimal.hpp"
 #include "ui/editors/FrmParamEditor.hpp"
 
 class QCheckBox;
@@ -39,9 +39,9 @@ class TFrmAnimal : public TFrmParamEditor {
   void ReadWorking() override { FEdit = FAnimal.Params(); }
   void WriteWorking() override { FAnimal.SetParams(FEdit); }
   void DrawGraphs() override;
-  QString DeleteQuestion(const std::string& name) const override;
+  std::string_view DeleteQuestionTail() const override;
   std::string_view LoadError() const override;
-  QString ImportFilter() const override;
+  std::string_view ImportFilter() const override;
 
  private:
   QWidget* BuildGraphPage();

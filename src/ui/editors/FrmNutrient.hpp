@@ -3,8 +3,8 @@
 // matter pools with their profiles and turnover, mineral nutrients and their losses, with the
 // pool profiles and the temperature and water responses drawn from the set being edited.
 
-#include "model/EvNutrient.hpp"
 #include "files/EvSimFileHandling.hpp"
+#include "model/EvNutrient.hpp"
 #include "ui/editors/FrmParamEditor.hpp"
 
 namespace veldra {
@@ -36,9 +36,9 @@ class TFrmNutrient : public TFrmParamEditor {
   void ReadWorking() override { FEdit = FNutrient.Params(); }
   void WriteWorking() override { FNutrient.SetParams(FEdit); }
   void DrawGraphs() override;
-  QString DeleteQuestion(const std::string& name) const override;
+  std::string_view DeleteQuestionTail() const override;
   std::string_view LoadError() const override;
-  QString ImportFilter() const override;
+  std::string_view ImportFilter() const override;
 
  private:
   TEvnutrient FNutrient;

@@ -30,7 +30,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // "Text|*.ext|All files|*.*" as a file dialog filter.
@@ -45,13 +47,15 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return QString::compare(Q(a), Q(b), Qt::CaseInsensitive) == 0;
 }
 
-std::string WithoutStar(const std::string& name) { return !name.empty() && name[0] == '*' ? name.substr(1) : name; }
+std::string WithoutStar(const std::string& name) {
+  return !name.empty() && name[0] == '*' ? name.substr(1) : name;
+}
 
 // The file name of a library entry without folder and extension.
 std::string SetNameOfFile(const std::string& file) { return fs::path(file).stem().string(); }
 
-constexpr int kSectionRole = Qt::UserRole;      // 1 system, 0 user; absent on section headers
-constexpr int kIndexRole = Qt::UserRole + 1;    // position within the section
+constexpr int kSectionRole = Qt::UserRole;    // 1 system, 0 user; absent on section headers
+constexpr int kIndexRole = Qt::UserRole + 1;  // position within the section
 
 }  // namespace
 
@@ -101,9 +105,12 @@ void TFrmParamEditor::BuildFrame() {
     const char* caption;
     void (TFrmParamEditor::*slot)();
   } buttonDefs[] = {
-      {"btnSave", "Save", &TFrmParamEditor::OnSave},       {"btnSaveAs", "Save as...", &TFrmParamEditor::OnSaveAs},
-      {"btnDelete", "Delete", &TFrmParamEditor::OnDelete}, {"btnImport", "Import", &TFrmParamEditor::OnImport},
-      {"btnExport", "Export", &TFrmParamEditor::OnExport}, {"btnClose", "Close", &TFrmParamEditor::OnClose},
+      {"btnSave", "Save", &TFrmParamEditor::OnSave},
+      {"btnSaveAs", "Save as...", &TFrmParamEditor::OnSaveAs},
+      {"btnDelete", "Delete", &TFrmParamEditor::OnDelete},
+      {"btnImport", "Import", &TFrmParamEditor::OnImport},
+      {"btnExport", "Export", &TFrmParamEditor::OnExport},
+      {"btnClose", "Close", &TFrmParamEditor::OnClose},
   };
   for (const auto& b : buttonDefs) {
     if (b.slot == &TFrmParamEditor::OnClose) buttons->addStretch(1);
@@ -194,8 +201,9 @@ void TFrmParamEditor::AddParamPages(std::vector<TParamField> fields) {
         ++row;
       }
       headers = first.ColumnLabel().isEmpty() ? QStringList{} : rowHeaders;
-      grid->addWidget(new QLabel(first.unit.isEmpty() ? first.RowLabel() : first.RowLabel() + ", " + first.unit, page),
-                      row, 0);
+      grid->addWidget(
+          new QLabel(first.unit.isEmpty() ? first.RowLabel() : first.RowLabel() + ", " + first.unit, page),
+          row, 0);
       for (size_t j = k; j < end; ++j) {
         QWidget* control = NewControl(FFields[onPage[j]], page);
         grid->addWidget(control, row, static_cast<int>(j - k) + 1);
@@ -369,9 +377,12 @@ void TFrmParamEditor::ShowWorking() {
   for (size_t i = 0; i < FFields.size(); ++i) {
     const TParamField& f = FFields[i];
     QWidget* c = FControls[i];
-    if (auto* box = qobject_cast<QCheckBox*>(c)) box->setChecked(f.Shown() != 0.0);
-    else if (auto* ie = qobject_cast<TISpinEdit*>(c)) ie->SetValue(static_cast<int>(f.Shown()));
-    else if (auto* se = qobject_cast<TSSpinEdit*>(c)) se->SetValue(static_cast<float>(f.Shown()));
+    if (auto* box = qobject_cast<QCheckBox*>(c))
+      box->setChecked(f.Shown() != 0.0);
+    else if (auto* ie = qobject_cast<TISpinEdit*>(c))
+      ie->SetValue(static_cast<int>(f.Shown()));
+    else if (auto* se = qobject_cast<TSSpinEdit*>(c))
+      se->SetValue(static_cast<float>(f.Shown()));
     FShownValues[i] = ControlValue(c);
   }
   FFilling = false;
@@ -407,7 +418,8 @@ bool TFrmParamEditor::SaveSet(bool saveAs) {
     }
     if (ask && !OverwriteConfirmed(file, name)) return false;
   } else if (FShownSystem && !saveAs &&
-             ShowMessage(this, msg::kSystemSavedAsNew, TBoxKind::Information, TBoxButtons::OkCancel) != TBoxAnswer::Ok) {
+             ShowMessage(this, msg::kSystemSavedAsNew, TBoxKind::Information, TBoxButtons::OkCancel) !=
+                 TBoxAnswer::Ok) {
     return false;
   }
   MakeUserSet(name);
@@ -442,7 +454,9 @@ void TFrmParamEditor::OnDelete() {
   const std::vector<std::string>& files = FOptions.UserFileNames(FKind);
   if (FShownIndex >= static_cast<int>(files.size())) return;
   const std::string name = SetNameOfFile(files[static_cast<size_t>(FShownIndex)]);
-  if (ShowMessage(this, DeleteQuestion(name), TBoxKind::Question, TBoxButtons::YesNo) != TBoxAnswer::Yes) return;
+  if (ShowMessage(this, Q(msg::kDeleteSetHead) + Q(name) + Q(DeleteQuestionTail()), TBoxKind::Question,
+                  TBoxButtons::YesNo) != TBoxAnswer::Yes)
+    return;
   if (!FOptions.RemoveUserFile(FKind, FShownIndex)) {
     ShowMessage(this, msg::kErrorSavingFile, TBoxKind::Error);
     return;
@@ -457,7 +471,8 @@ void TFrmParamEditor::OnDelete() {
 // ---- Import and Export ---------------------------------------------------------------------------
 
 void TFrmParamEditor::OnImport() {
-  const QString file = QFileDialog::getOpenFileName(this, "Import", Q(FOptions.CurrentDir), DialogFilter(ImportFilter()));
+  const QString file =
+      QFileDialog::getOpenFileName(this, "Import", Q(FOptions.CurrentDir), DialogFilter(Q(ImportFilter())));
   if (!file.isEmpty()) ImportFile(file.toStdString());
 }
 
@@ -507,8 +522,9 @@ void TFrmParamEditor::OnExport() {
   }
   const std::string source = files[static_cast<size_t>(FShownIndex)];
   const QString start = Q((fs::path(FOptions.CurrentDir) / fs::path(source).filename()).string());
-  const QString target = QFileDialog::getSaveFileName(this, "Export", start, DialogFilter(ImportFilter()));
-  if (!target.isEmpty() && !ExportTo(target.toStdString())) ShowMessage(this, msg::kErrorSavingFile, TBoxKind::Error);
+  const QString target = QFileDialog::getSaveFileName(this, "Export", start, DialogFilter(Q(ImportFilter())));
+  if (!target.isEmpty() && !ExportTo(target.toStdString()))
+    ShowMessage(this, msg::kErrorSavingFile, TBoxKind::Error);
 }
 
 bool TFrmParamEditor::ExportTo(const std::string& target) {
@@ -568,7 +584,8 @@ void TFrmParamEditor::OnCompareDisplay() {
   AddCompareColumn(Q(WorkingName()), texts, FShownSystem, FShownIndex);
 }
 
-void TFrmParamEditor::AddCompareColumn(const QString& title, const QStringList& texts, bool system, int index) {
+void TFrmParamEditor::AddCompareColumn(const QString& title, const QStringList& texts, bool system,
+                                       int index) {
   const int column = FCompare->columnCount();
   FCompare->setColumnCount(column + 1);
   FCompare->setHorizontalHeaderItem(column, new QTableWidgetItem(title));

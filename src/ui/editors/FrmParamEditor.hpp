@@ -68,9 +68,11 @@ class TFrmParamEditor : public QDialog {
   virtual void ReadWorking() = 0;
   virtual void WriteWorking() = 0;
   virtual void DrawGraphs() = 0;
-  virtual QString DeleteQuestion(const std::string& name) const = 0;
+  // The end of the delete question: "' plant parameter set?" and the like.
+  virtual std::string_view DeleteQuestionTail() const = 0;
   virtual std::string_view LoadError() const = 0;
-  virtual QString ImportFilter() const = 0;
+  // "Text|*.ext|All files|*.*"
+  virtual std::string_view ImportFilter() const = 0;
 
   // ---- building ----
   // One page per distinct page name of the fields, in their order, after the list page.
@@ -133,7 +135,7 @@ class TFrmParamEditor : public QDialog {
   TVDFrmOptions& FOptions;
   TLibraryKind FKind;
   std::vector<TParamField> FFields;
-  std::vector<QWidget*> FControls;  // one per field
+  std::vector<QWidget*> FControls;   // one per field
   std::vector<double> FShownValues;  // what each control held when last filled
   bool FDirty = false;
   bool FParamSetsChanged = false;

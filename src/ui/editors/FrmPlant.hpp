@@ -3,8 +3,8 @@
 // leaf photosynthesis against light and temperature, the temperature and water responses,
 // and for crops the development check, drawn from the species being edited.
 
-#include "model/EvPlant.hpp"
 #include "files/EvSimFileHandling.hpp"
+#include "model/EvPlant.hpp"
 #include "ui/editors/FrmParamEditor.hpp"
 
 namespace veldra {
@@ -46,9 +46,9 @@ class TFrmPlant : public TFrmParamEditor {
   void ReadWorking() override;
   void WriteWorking() override;
   void DrawGraphs() override;
-  QString DeleteQuestion(const std::string& name) const override;
+  std::string_view DeleteQuestionTail() const override;
   std::string_view LoadError() const override;
-  QString ImportFilter() const override;
+  std::string_view ImportFilter() const override;
 
  private:
   int PlantKindNo() const { return Kind() == TLibraryKind::Crop ? 1 : 0; }

@@ -15,9 +15,10 @@ using Def = TParamDef<TWaterEdit>;
 #define P_(field) [](TWaterEdit& r) -> TParamRef { return &r.P.field; }
 // One row per horizon of a horizon array.
 #define H_ROWS(src, field, label, unit, scale, mn, mx, inc)                                                 \
-  Def{"Soil horizons", #field "_1", label "|Horizon 1", unit, scale, mn, mx, inc, src(field[1])},            \
-      Def{"Soil horizons", #field "_2", label "|Horizon 2", unit, scale, mn, mx, inc, src(field[2])},        \
-      Def{"Soil horizons", #field "_3", label "|Horizon 3", unit, scale, mn, mx, inc, src(field[3])}
+  Def{"Soil horizons", #field "_1", label "|Horizon 1", unit, scale, mn, mx, inc, src(field[1])},           \
+      Def{"Soil horizons", #field "_2", label "|Horizon 2", unit, scale, mn, mx, inc, src(field[2])}, Def { \
+    "Soil horizons", #field "_3", label "|Horizon 3", unit, scale, mn, mx, inc, src(field[3])               \
+  }
 
 // Shown: depths in cm, water contents in % by volume, conductivity in cm/day, bulk density in
 // g/cm3, water held in mm, litter in t DM/ha.
@@ -35,17 +36,27 @@ const std::vector<Def>& WaterTable() {
       {"Initial water", "th_zh", "Depth half-way between the two", "cm", 100, 0, 320, 5, P_(th_zh)},
       {"Initial water", "th_q", "Shape of the change with depth", "", 1, 0, 50, 0.5f, P_(th_q)},
       {"Surface and drainage", "q_fc", "Drainage at field capacity", "mm/day", 1000, 0, 100, 0.01f, P_(q_fc)},
-      {"Surface and drainage", "zh_evap", "Depth of half the soil evaporation", "cm", 100, 0, 100, 0.5f, P_(zh_evap)},
-      {"Surface and drainage", "m_surface_bare", "Water ponded on bare soil before runoff", "mm", 1000, 0, 200, 0.5f, P_(m_surface_bare)},
-      {"Surface and drainage", "m_LAI_mx", "Water held by the canopy per unit leaf area", "mm", 1000, 0, 20, 0.05f, P_(m_LAI_mx)},
-      {"Surface and drainage", "m_Litter_mx", "Water held by the litter at most", "mm", 1000, 0, 200, 0.5f, P_(m_litter_mx)},
-      {"Surface and drainage", "Wlitter_evap_h", "Litter for half the litter evaporation", "t DM/ha", 22.2222222f, 0, 50, 0.1f, P_(Wlitter_evap_h)},
-      {"Surface and drainage", "drip_rate", "Drip from canopy and litter", "per hour", 1, 0, 1, 0.01f, P_(drip_rate)},
-      {"Surface and drainage", "runoff_lam_0", "Runoff rate coefficient, bare ground", "", 1, 0, 100, 0.1f, P_(runoff_lam_0)},
-      {"Surface and drainage", "runoff_lam_mx", "Runoff rate coefficient, full cover", "", 1, 0, 100, 0.1f, P_(runoff_lam_mx)},
+      {"Surface and drainage", "zh_evap", "Depth of half the soil evaporation", "cm", 100, 0, 100, 0.5f,
+       P_(zh_evap)},
+      {"Surface and drainage", "m_surface_bare", "Water ponded on bare soil before runoff", "mm", 1000, 0,
+       200, 0.5f, P_(m_surface_bare)},
+      {"Surface and drainage", "m_LAI_mx", "Water held by the canopy per unit leaf area", "mm", 1000, 0, 20,
+       0.05f, P_(m_LAI_mx)},
+      {"Surface and drainage", "m_Litter_mx", "Water held by the litter at most", "mm", 1000, 0, 200, 0.5f,
+       P_(m_litter_mx)},
+      {"Surface and drainage", "Wlitter_evap_h", "Litter for half the litter evaporation", "t DM/ha",
+       22.2222222f, 0, 50, 0.1f, P_(Wlitter_evap_h)},
+      {"Surface and drainage", "drip_rate", "Drip from canopy and litter", "per hour", 1, 0, 1, 0.01f,
+       P_(drip_rate)},
+      {"Surface and drainage", "runoff_lam_0", "Runoff rate coefficient, bare ground", "", 1, 0, 100, 0.1f,
+       P_(runoff_lam_0)},
+      {"Surface and drainage", "runoff_lam_mx", "Runoff rate coefficient, full cover", "", 1, 0, 100, 0.1f,
+       P_(runoff_lam_mx)},
       {"Surface and drainage", "inclination", "Slope", "m/m", 1, 0, 1, 0.005f, P_(inclination)},
-      {"Surface and drainage", "LatFlowLength", "Length of lateral flow", "m", 1, 0, 10000, 5, P_(LatFlowLength)},
-      {"Surface and drainage", "disp_coeff", "Dispersion of dissolved nitrogen", "", 1, 0, 10, 0.05f, P_(disp_coeff)},
+      {"Surface and drainage", "LatFlowLength", "Length of lateral flow", "m", 1, 0, 10000, 5,
+       P_(LatFlowLength)},
+      {"Surface and drainage", "disp_coeff", "Dispersion of dissolved nitrogen", "", 1, 0, 10, 0.05f,
+       P_(disp_coeff)},
   };
   return table;
 }
@@ -67,7 +78,9 @@ TFrmWater::TFrmWater(TVDFrmOptions& options, QWidget* parent)
   Open();
 }
 
-TEvGraph2* TFrmWater::Graph(const QString& name) const { return FProfile->objectName() == name ? FProfile : nullptr; }
+TEvGraph2* TFrmWater::Graph(const QString& name) const {
+  return FProfile->objectName() == name ? FProfile : nullptr;
+}
 
 void TFrmWater::Adopt(const TEvwater& source) {
   FWater.Assign(&source);
@@ -78,7 +91,9 @@ void TFrmWater::Adopt(const TEvwater& source) {
 
 // Built-in soils 1 to 4 ("*Light" to "*Duplex"); "System" is the starting point of new sets.
 int TFrmWater::SystemSetCount() const { return static_cast<int>(FWater.Names().size()) - 1; }
-std::string TFrmWater::SystemSetName(int index) const { return FWater.Names()[static_cast<size_t>(index) + 1]; }
+std::string TFrmWater::SystemSetName(int index) const {
+  return FWater.Names()[static_cast<size_t>(index) + 1];
+}
 
 void TFrmWater::LoadSystemSet(int index) { Adopt(TEvwater(index + 1)); }
 
@@ -124,7 +139,9 @@ void TFrmWater::DrawGraphs() {
   const TWaterParams& p = probe.Params();
   const TEvwater& w = probe;
   auto layerValue = [&w](const TLayerArrayS& values) {
-    return [&w, &values](float depthCm) { return 100.0f * values[static_cast<size_t>(w.LayerContaining(depthCm / 100.0f))]; };
+    return [&w, &values](float depthCm) {
+      return 100.0f * values[static_cast<size_t>(w.LayerContaining(depthCm / 100.0f))];
+    };
   };
   const float depth = 100.0f * w.SoilParams().SoilDepth;
   DrawResponse(*FProfile, {0.0f, depth, 100},
@@ -134,15 +151,10 @@ void TFrmWater::DrawGraphs() {
                 {"Initial water", layerValue(w.Vars().th)}});
 }
 
-QString TFrmWater::DeleteQuestion(const std::string& name) const {
-  return QString::fromUtf8(msg::kDeleteSetHead.data(), msg::kDeleteSetHead.size()) + QString::fromStdString(name) +
-         QString::fromUtf8(msg::kDeleteWaterSetTail.data(), msg::kDeleteWaterSetTail.size());
-}
+std::string_view TFrmWater::DeleteQuestionTail() const { return msg::kDeleteWaterSetTail; }
 
 std::string_view TFrmWater::LoadError() const { return msg::kErrorOpeningWaterFile; }
 
-QString TFrmWater::ImportFilter() const {
-  return QString::fromUtf8(msg::kWaterFilter.data(), static_cast<qsizetype>(msg::kWaterFilter.size()));
-}
+std::string_view TFrmWater::ImportFilter() const { return msg::kWaterFilter; }
 
 }  // namespace veldra::ui

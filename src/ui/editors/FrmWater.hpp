@@ -3,8 +3,8 @@
 // air-dry, wilting point, field capacity and saturation, conductivity), the initial water
 // profile and the surface water parameters, with the horizon profile drawn against depth.
 
-#include "model/Evwater.hpp"
 #include "files/EvSimFileHandling.hpp"
+#include "model/Evwater.hpp"
 #include "ui/editors/FrmParamEditor.hpp"
 
 namespace veldra {
@@ -40,9 +40,9 @@ class TFrmWater : public TFrmParamEditor {
   void ReadWorking() override;
   void WriteWorking() override;
   void DrawGraphs() override;
-  QString DeleteQuestion(const std::string& name) const override;
+  std::string_view DeleteQuestionTail() const override;
   std::string_view LoadError() const override;
-  QString ImportFilter() const override;
+  std::string_view ImportFilter() const override;
 
  private:
   // The working object simulates soil water alone.

@@ -7,8 +7,10 @@ namespace veldra::ui {
 double TParamField::Shown() const {
   return std::visit(
       [this](auto* p) -> double {
-        if constexpr (std::is_same_v<decltype(p), float*>) return static_cast<double>(*p * scale);
-        else return static_cast<double>(*p);
+        if constexpr (std::is_same_v<decltype(p), float*>)
+          return static_cast<double>(*p * scale);
+        else
+          return static_cast<double>(*p);
       },
       ref());
 }
@@ -17,9 +19,12 @@ void TParamField::SetShown(double value) const {
   std::visit(
       [this, value](auto* p) {
         using T = std::remove_pointer_t<decltype(p)>;
-        if constexpr (std::is_same_v<T, float>) *p = static_cast<float>(value) / scale;
-        else if constexpr (std::is_same_v<T, bool>) *p = value != 0.0;
-        else *p = static_cast<T>(std::lround(value));
+        if constexpr (std::is_same_v<T, float>)
+          *p = static_cast<float>(value) / scale;
+        else if constexpr (std::is_same_v<T, bool>)
+          *p = value != 0.0;
+        else
+          *p = static_cast<T>(std::lround(value));
       },
       ref());
 }

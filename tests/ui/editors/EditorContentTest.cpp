@@ -2,10 +2,9 @@
 // drawn from the set being edited, so that changing a parameter moves the curve where the
 // model says it should and nowhere else.
 
-#include <pugixml.hpp>
-
 #include <cmath>
 #include <functional>
+#include <pugixml.hpp>
 
 #include "EditorTestKit.hpp"
 #include "files/EvSimFileHandling.hpp"
@@ -21,7 +20,9 @@ namespace {
 using testkit::EditorTest;
 using TMakeEditor = std::function<std::unique_ptr<TFrmParamEditor>(TVDFrmOptions&)>;
 
-const TMakeEditor kPasture = [](TVDFrmOptions& o) { return std::make_unique<TFrmPlant>(o, TLibraryKind::Pasture); };
+const TMakeEditor kPasture = [](TVDFrmOptions& o) {
+  return std::make_unique<TFrmPlant>(o, TLibraryKind::Pasture);
+};
 const TMakeEditor kCrop = [](TVDFrmOptions& o) { return std::make_unique<TFrmPlant>(o, TLibraryKind::Crop); };
 const TMakeEditor kWater = [](TVDFrmOptions& o) { return std::make_unique<TFrmWater>(o); };
 const TMakeEditor kNutrient = [](TVDFrmOptions& o) { return std::make_unique<TFrmNutrient>(o); };
@@ -30,8 +31,9 @@ const TMakeEditor kAnimal = [](TVDFrmOptions& o) { return std::make_unique<TFrmA
 class EditorContent : public EditorTest {};
 
 TEST_F(EditorContent, EveryParameterInTheFileHasAControl) {
-  const std::vector<std::string> kPlantDerived = {"dy_maturity",    "mn_maturity",   "days2anthesis", "fNu_sheath_opt",
-                                                  "fNu_sheath_mx", "fNu_root_opt", "fNu_root_mx"};
+  const std::vector<std::string> kPlantDerived = {"dy_maturity",    "mn_maturity",   "days2anthesis",
+                                                  "fNu_sheath_opt", "fNu_sheath_mx", "fNu_root_opt",
+                                                  "fNu_root_mx"};
   const struct {
     const char* what;
     TMakeEditor make;
@@ -42,8 +44,11 @@ TEST_F(EditorContent, EveryParameterInTheFileHasAControl) {
       {"crop", kCrop, "Winter wheat.crx", kPlantDerived},
       {"soil water", kWater, "Light.hyx", {}},
       {"soil nutrients", kNutrient, "Low OM.nux", {}},
-      {"animal", kAnimal, "Dairy.anx",
-       {"D_Pg", "W_kid_b", "preg_E_fac", "k_foetus", "E_milk_L", "E_milk_solids", "fNu_milk", "digP", "digS"}},
+      {"animal",
+       kAnimal,
+       "Dairy.anx",
+       {"D_Pg", "W_kid_b", "preg_E_fac", "k_foetus", "E_milk_L", "E_milk_solids", "fNu_milk", "digP",
+        "digS"}},
   };
   for (const auto& c : cases) {
     auto editor = c.make(*Options);
@@ -94,7 +99,13 @@ TEST_F(EditorContent, ResponseGraphsFollowTheEditedSet) {
       // Leaf appearance peaks at its optimum: a lower optimum speeds it at 15 C, not at 45 C.
       {"leaf appearance", kPasture, "LAR_Topt", 15.0f, "grTempResponse", 1, {{20, Up}, {50, Same}}},
       // Earlier water stress lowers uptake between wilting point and field capacity only.
-      {"water stress onset", kPasture, "th_r_coeff", 1.0f, "grWaterResponse", 1, {{30, Down}, {40, Same}, {0, Same}}},
+      {"water stress onset",
+       kPasture,
+       "th_r_coeff",
+       1.0f,
+       "grWaterResponse",
+       1,
+       {{30, Down}, {40, Same}, {0, Same}}},
       // A longer booting phase delays flowering at every temperature.
       {"crop development", kCrop, "b2a_Tsum", 600.0f, "grCropDevelopment", 1, {{0, Up}, {40, Up}}},
       // Field capacity of the top horizon: the profile changes near the surface, not deep down.

@@ -18,7 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using testkit::EditorTest;
 
-QString Q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // Pm_ref of a library or import file; NaN when it does not load.
 float SavedPmRef(const std::string& file, TFileProps* props = nullptr) {
@@ -30,7 +32,8 @@ float SavedPmRef(const std::string& file, TFileProps* props = nullptr) {
 }
 
 // A pasture set named `name` with that Pm_ref, written by `author` to `file`.
-void WritePastureSet(const std::string& file, const std::string& name, float PmRef, const std::string& author) {
+void WritePastureSet(const std::string& file, const std::string& name, float PmRef,
+                     const std::string& author) {
   TEvPlant plant(0, 0);
   plant.SetName(name);
   TPleaf_Params leaf = plant.Pleaf().Params();
@@ -70,7 +73,8 @@ TEST_F(EditorLibrary, SaveAsksOverBuiltInAndOtherAuthorsSetsAndNotOverOwn) {
   Answers = {TBoxAnswer::No};
   Click(editor, "btnSave");
   ASSERT_EQ(Asked.size(), 2u);
-  EXPECT_TRUE(Asked[1].text.startsWith(Q(msg::kOverwriteSetName) + "C3\n\r    Author: Ann\n\r    Last saved: "))
+  EXPECT_TRUE(
+      Asked[1].text.startsWith(Q(msg::kOverwriteSetName) + "C3\n\r    Author: Ann\n\r    Last saved: "))
       << Asked[1].text.toStdString();
   EXPECT_TRUE(Asked[1].text.endsWith("    Model: MV (" + QString::fromStdString(props.vst) + ")"));
   EXPECT_FLOAT_EQ(SavedPmRef(file), 31.5f) << "No keeps the file";
@@ -210,7 +214,8 @@ TEST_F(EditorLibrary, ImportOfWhatCannotBeReadLeavesTheLibraryAlone) {
     std::string file;
     QString message;
   } cases[] = {
-      {(Home() / "missing.plx").string(), Q(msg::kCantFindFile) + QString::fromStdString((Home() / "missing.plx").string())},
+      {(Home() / "missing.plx").string(),
+       Q(msg::kCantFindFile) + QString::fromStdString((Home() / "missing.plx").string())},
       {garbage, Q(msg::kErrorOpeningPlantFile)},
       {crop, Q(msg::kErrorOpeningPlantFile)},  // a crop is not a pasture
   };
@@ -268,7 +273,8 @@ TEST_F(EditorLibrary, CompareGridCopiesTheDisplayedSetsAndClears) {
   EXPECT_EQ(lines[0], "Parameter\t*C3\t*C4");
   const QString c3 = QString::number(TEvPlant(1, 0).Pleaf().Params().Pm_ref, 'g', 6);
   const QString c4 = QString::number(TEvPlant(3, 0).Pleaf().Params().Pm_ref, 'g', 6);
-  EXPECT_TRUE(lines.contains("Light-saturated photosynthesis at reference, umol CO2/m2/s\t" + c3 + "\t" + c4));
+  EXPECT_TRUE(
+      lines.contains("Light-saturated photosynthesis at reference, umol CO2/m2/s\t" + c3 + "\t" + c4));
   EXPECT_TRUE(lines.contains("C3 photosynthesis (else C4)\tYes\tNo"));
 
   Click(editor, "btnCompareClear");

@@ -30,7 +30,8 @@ double RyegrassPhotosynthesis(const TEvPlant* ryegrass) {
   if (ryegrass) sim->Paddock(1).Plant(1).Assign(ryegrass);
   TClimateSource climate;
   std::vector<TUserMessage> messages;
-  EXPECT_TRUE(LoadSILOClimate(sim->Climate(), climate, examples::kClimateFile, VELDRA_EXAMPLES_DIR, messages));
+  EXPECT_TRUE(
+      LoadSILOClimate(sim->Climate(), climate, examples::kClimateFile, VELDRA_EXAMPLES_DIR, messages));
   const TDateTime first = sim->Climate().Dates().dt_start;
   sim->SetDates({first, first + 119});
   TStorage store;

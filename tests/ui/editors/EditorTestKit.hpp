@@ -71,7 +71,8 @@ class EditorTest : public veldra::testkit::IsolatedUser {
   static QStringList SetList(QWidget& window, int section) {
     auto* list = window.findChild<QTreeWidget*>("lbSets");
     QStringList names;
-    for (int i = 0; i < list->topLevelItem(section)->childCount(); ++i) names << list->topLevelItem(section)->child(i)->text(0);
+    for (int i = 0; i < list->topLevelItem(section)->childCount(); ++i)
+      names << list->topLevelItem(section)->child(i)->text(0);
     return names;
   }
 
@@ -91,14 +92,16 @@ class EditorTest : public veldra::testkit::IsolatedUser {
   // Answers the modal name dialogs to come, in turn: the text put into the name field, then
   // OK (true) or Cancel. Each answer waits for a dialog other than the one answered before.
   // (A guarded pointer: the next dialog may be built where the last one was.)
-  static void AnswerDialogs(std::deque<std::pair<QString, bool>> answers, QPointer<QDialog> previous = nullptr,
-                            int tries = 0) {
+  static void AnswerDialogs(std::deque<std::pair<QString, bool>> answers,
+                            QPointer<QDialog> previous = nullptr, int tries = 0) {
     if (answers.empty()) return;
     QTimer::singleShot(tries == 0 ? 0 : 10, [answers, previous, tries]() mutable {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!dialog || dialog == previous) {
-        if (tries < 200) AnswerDialogs(answers, previous, tries + 1);
-        else ADD_FAILURE() << "no modal dialog";
+        if (tries < 200)
+          AnswerDialogs(answers, previous, tries + 1);
+        else
+          ADD_FAILURE() << "no modal dialog";
         return;
       }
       const auto [name, ok] = answers.front();
