@@ -363,6 +363,38 @@ inline constexpr std::string_view kHelpText =
     "and right-click it for its curves, full screen and copying. File, Export simulation results "
     "writes the results to a workbook.";
 
+// ---- Parameter editors
+
+// Leaving, or closing on, a set that was edited (Yes saves it first).
+inline constexpr std::string_view kSaveCurrentSet = "Would you like to save the current parameter set?";
+// Saving over a library file: the name, then its header's author, time of writing and program.
+inline constexpr std::string_view kOverwriteSetName = "Overwrite the existing parameter set?\n\r\n\r    Name: ";
+inline constexpr std::string_view kOverwriteSetAuthor = "\n\r    Author: ";
+inline constexpr std::string_view kOverwriteSetSaved = "\n\r    Last saved: ";
+inline constexpr std::string_view kOverwriteSetModel = "\n\r    Model: ";
+inline constexpr std::string_view kSystemDefaultsCannotBeDeleted = "System defaults cannot be deleted";
+// Save on a built-in set with no library set of its name yet (OK saves a new user set).
+inline constexpr std::string_view kSystemSavedAsNew =
+    "System defaults cannot be deleted or overwritten.  Any changes are saved as a new parameter set.";
+// Import of a file that is not there; its name follows.
+inline constexpr std::string_view kCantFindFile = "Can't find file: ";
+// "Delete '" + name + "' <kind> parameter set?"
+inline constexpr std::string_view kDeleteSetHead = "Delete '";
+inline constexpr std::string_view kDeletePlantSetTail = "' plant parameter set?";
+inline constexpr std::string_view kDeleteWaterSetTail = "' soil water parameter set?";
+inline constexpr std::string_view kDeleteNutrientSetTail = "' soil parameter set?";
+inline constexpr std::string_view kDeleteAnimalSetTail = "' animal parameter set?";
+// Export copies a library file; a built-in set has none until it is saved.
+inline constexpr std::string_view kExportSaveFirst = "Only user parameter sets can be exported: save the set first";
+// The list's two sections and the import file filters.
+inline constexpr std::string_view kSystemSets = "System";
+inline constexpr std::string_view kUserSets = "User";
+inline constexpr std::string_view kPlantFilter = "Pasture file|*.plx|All files|*.*";
+inline constexpr std::string_view kCropFilter = "Crop file|*.crx|All files|*.*";
+inline constexpr std::string_view kWaterFilter = "Hydrology file|*.hyx|All files|*.*";
+inline constexpr std::string_view kNutrientFilter = "Nutrient file|*.nux|All files|*.*";
+inline constexpr std::string_view kAnimalFilter = "Animal file|*.anx|All files|*.*";
+
 // ---- Small dialogs of the desktop program
 
 // A parameter set's name dialog closed with OK and no name.
