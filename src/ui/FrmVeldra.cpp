@@ -39,6 +39,10 @@
 #include "ui/dialogs/FrmGraphOptions.hpp"
 #include "ui/dialogs/FrmMilkUnits.hpp"
 #include "ui/dialogs/FrmSplash.hpp"
+#include "ui/editors/FrmAnimal.hpp"
+#include "ui/editors/FrmNutrient.hpp"
+#include "ui/editors/FrmPlant.hpp"
+#include "ui/editors/FrmWater.hpp"
 #include "ui/pages/BiophysicsPage.hpp"
 #include "ui/pages/OverviewPage.hpp"
 #include "ui/pages/SimulationRunPage.hpp"
@@ -208,16 +212,30 @@ void TFrmVeldra::BuildPages() {
     const int pages[] = {pgSimulation, pgClimate, pgPaddocks, pgManagement};
     ShowPage(pages[block]);
   });
-  // The parameter editors arrive with their own classes.
-  for (QPushButton* b : {FBiophysicsPage->Btn_Pasture, FBiophysicsPage->Btn_Crop, FBiophysicsPage->Btn_Water,
-                         FBiophysicsPage->Btn_Nutrient, FBiophysicsPage->Btn_Stock})
-    b->setEnabled(false);
+  connect(FBiophysicsPage->Btn_Pasture, &QPushButton::clicked, this,
+          [this] { OpenEditor<TFrmPlant>(TLibraryKind::Pasture); });
+  connect(FBiophysicsPage->Btn_Crop, &QPushButton::clicked, this,
+          [this] { OpenEditor<TFrmPlant>(TLibraryKind::Crop); });
+  connect(FBiophysicsPage->Btn_Water, &QPushButton::clicked, this, [this] { OpenEditor<TFrmWater>(); });
+  connect(FBiophysicsPage->Btn_Nutrient, &QPushButton::clicked, this, [this] { OpenEditor<TFrmNutrient>(); });
+  connect(FBiophysicsPage->Btn_Stock, &QPushButton::clicked, this, [this] { OpenEditor<TFrmAnimal>(); });
 
   FGraphChooser = new TGraphChooser(this);
   connect(FGraphChooser, &TGraphChooser::Chosen, this, &TFrmVeldra::GraphChosen);
   FGraphMenu = new QMenu(this);
   FGraphMenu->setObjectName("GraphMenu");
   WireSimulationPage();
+}
+
+template <class TEditor, class... TArgs>
+void TFrmVeldra::OpenEditor(TArgs... args) {
+  StorePage(CurrentPage());
+  TEditor editor(FOptions, args..., this);
+  if (editor.execute()) LibraryChanged();
+}
+
+void TFrmVeldra::LibraryChanged() {
+  for (int kind = 0; kind < kNoLibraryKinds; ++kind) FOptions.SetUserFileNames(static_cast<TLibraryKind>(kind));
 }
 
 void TFrmVeldra::WireSimulationPage() {

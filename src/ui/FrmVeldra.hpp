@@ -83,6 +83,10 @@ class TFrmVeldra : public QMainWindow {
   void BuildMenus();
   void BuildPages();
   void WireSimulationPage();
+  // Opens a parameter editor modally; when it changed the library the set choosers follow.
+  template <class TEditor, class... TArgs>
+  void OpenEditor(TArgs... args);
+  void LibraryChanged();
 
   // ---- state
   void MakeNewSimulation();

@@ -3,6 +3,8 @@
 
 #include <QCheckBox>
 #include <QScreen>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include "Version.hpp"
@@ -248,3 +250,45 @@ TEST_F(WindowTest, SettingsChangedOnAPageAreSavedAndFoundAgainOnReopening) {
 
 }  // namespace
 }  // namespace veldra::ui
+
+namespace veldra::ui::testkit {
+namespace {
+
+// Each Biophysics button opens its editor; a set saved there reaches the window's library lists
+// as soon as the editor closes.
+TEST_F(WindowTest, TheBiophysicsButtonsOpenTheirEditorsAndASavedSetJoinsTheLibrary) {
+  TFrmVeldra& w = Open();
+  Click("Btn_Biophysics");
+  const struct {
+    const char* button;
+    const char* title;
+  } cases[] = {{"Btn_Pasture", "Pasture parameters"}, {"Btn_Crop", "Crop parameters"},
+               {"Btn_Water", "Soil water parameters"},
+               {"Btn_Nutrient", "Soil organic matter and nutrient parameters"},
+               {"Btn_Stock", "Animal parameters"}};
+  for (const auto& c : cases) {
+    QString title;
+    QTimer::singleShot(0, [&] {
+      QWidget* editor = QApplication::activeModalWidget();
+      ASSERT_NE(editor, nullptr);
+      title = editor->windowTitle();
+      QTest::mouseClick(editor->findChild<QPushButton*>("btnClose"), Qt::LeftButton);
+    });
+    Click(c.button);
+    EXPECT_TRUE(title.startsWith(c.title)) << c.button << ": " << title.toStdString();
+  }
+
+  ASSERT_TRUE(w.Options().UserFileNames(TLibraryKind::Water).empty());
+  Answers.push_back(TBoxAnswer::Ok);  // a built-in set is saved as a new user set
+  QTimer::singleShot(0, [] {
+    QWidget* editor = QApplication::activeModalWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor->findChild<QPushButton*>("btnSave"), Qt::LeftButton);
+    QTest::mouseClick(editor->findChild<QPushButton*>("btnClose"), Qt::LeftButton);
+  });
+  Click("Btn_Water");
+  EXPECT_EQ(w.Options().UserFileNames(TLibraryKind::Water).size(), 1u);
+}
+
+}  // namespace
+}  // namespace veldra::ui::testkit
