@@ -109,7 +109,6 @@ class TVDFrmOptions {
   bool ShowPdkCopyDlg = true;
   bool ShowFeedCopyDlg = true;
   bool ev = false;  // developer flag
-  bool EscPressed = false;
   // Set when a name dialog was left with Escape, so the window behind it does not close on
   // the same key; held while the program runs, never stored.
   bool Escape = false;
