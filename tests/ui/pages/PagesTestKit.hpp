@@ -17,6 +17,10 @@
 
 namespace veldra::ui::testkit {
 
+namespace fs = std::filesystem;
+using veldra::testkit::Slurp;
+using veldra::testkit::Spit;
+
 struct TShownMessage {
   QString text;
   TBoxKind kind;
