@@ -70,7 +70,7 @@ QString ShortenedFileName(const QString& fileName) {
   const int first = fileName.indexOf(sep);
   const int second = first < 0 ? -1 : fileName.indexOf(sep, first + 1);
   if (second < 0) return fileName;
-  return fileName.left(second + 1) + "..." + sep + QFileInfo(fileName).fileName();
+  return fileName.left(second + 1) + "..." + fileName.mid(fileName.lastIndexOf(sep));
 }
 
 TClimatePage::TClimatePage(TVDFrmOptions& options, TClimateSource& source, TSimulationAccess simulation,
