@@ -10,15 +10,17 @@
 
 namespace veldra {
 
+void AcceptNameCharactersOnly(QLineEdit* edit) {
+  edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[A-Za-z0-9 .]*"), edit));
+}
+
 TFrmLayoutSave::TFrmLayoutSave(QWidget* parent) : QDialog(parent) {
   setWindowTitle("Save layout");
   auto* label = new QLabel("Layout name:", this);
   AE_Name = new QLineEdit(this);
   AE_Name->setObjectName("AE_Name");
   AE_Name->setMinimumWidth(260);
-  // Names become settings keys and file names: letters, digits, the blank and "." only.
-  AE_Name->setValidator(
-      new QRegularExpressionValidator(QRegularExpression("[A-Za-z0-9 .]*"), AE_Name));
+  AcceptNameCharactersOnly(AE_Name);
   label->setBuddy(AE_Name);
 
   Btn_OK = new QPushButton("OK", this);

@@ -11,6 +11,10 @@ class QPushButton;
 
 namespace veldra {
 
+// Names of layouts, selections and parameter sets become settings keys and file names: the
+// edit box takes only letters A-Z and a-z, digits, the blank and ".".
+void AcceptNameCharactersOnly(QLineEdit* edit);
+
 class TFrmLayoutSave : public QDialog {
   Q_OBJECT
 

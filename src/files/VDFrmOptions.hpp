@@ -110,6 +110,9 @@ class TVDFrmOptions {
   bool ShowFeedCopyDlg = true;
   bool ev = false;  // developer flag
   bool EscPressed = false;
+  // Set when a name dialog was left with Escape, so the window behind it does not close on
+  // the same key; held while the program runs, never stored.
+  bool Escape = false;
 
   // False when the library folder could not be created ("Unable to access local roaming
   // directory" is then due to the user).

@@ -312,6 +312,11 @@ inline constexpr std::string_view kDeleteExportSelection = "Are you sure you wan
 // The settings store refused the selection (read-only or full); nothing was changed.
 inline constexpr std::string_view kExportSelectionNotSaved = "The export selection could not be saved in the settings";
 
+// ---- Small dialogs of the desktop program
+
+// A parameter set's name dialog closed with OK and no name.
+inline constexpr std::string_view kInvalidName = "Invalid name";
+
 // ---- Pages of the main window (climate, paddocks, management)
 
 // Saved paddock initial-condition sets. The overwrite question is followed by the set's name
