@@ -23,16 +23,8 @@
 #include "ui/MessageBoxes.hpp"
 #include "ui/pages/SettingsForm.hpp"
 
-#if __has_include("ui/dialogs/FrmParamsSave.hpp")
-#include "ui/dialogs/FrmParamsSave.hpp"
-#define VELDRA_HAVE_PARAMS_SAVE 1
-#else
-#include <QInputDialog>
-#endif
-#if __has_include("ui/dialogs/FrmCopyMsg.hpp")
 #include "ui/dialogs/FrmCopyMsg.hpp"
-#define VELDRA_HAVE_COPY_MSG 1
-#endif
+#include "ui/dialogs/FrmParamsSave.hpp"
 
 namespace fs = std::filesystem;
 
@@ -77,16 +69,8 @@ TPaddocksPage::TPaddocksPage(TVDFrmOptions& options, TSimulationAccess simulatio
   for (int p = 1; p <= kMaxPaddocks; ++p) FWork[p] = std::make_unique<TEvPaddock>();
 
   AskSetName = [this](std::string& name) {
-#ifdef VELDRA_HAVE_PARAMS_SAVE
     TFrmParamsSave dialog(FOptions, this);
     return dialog.execute(name);
-#else
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, tr("Save parameter set"), tr("Name"), QLineEdit::Normal,
-                                               QString::fromStdString(name), &ok);
-    name = text.trimmed().toStdString();
-    return ok && !name.empty();
-#endif
   };
   AskExportFile = [this](const QString& preset) {
     return QFileDialog::getSaveFileName(this, tr("Export"), preset + ".pdkx", tr("Paddock init file (*.pdkx)"));
@@ -94,17 +78,6 @@ TPaddocksPage::TPaddocksPage(TVDFrmOptions& options, TSimulationAccess simulatio
   AskImportFile = [this] {
     return QFileDialog::getOpenFileName(this, tr("Import"), QString(), tr("Paddock init file (*.pdkx)"));
   };
-  ShowCopyComplete = [this](const QPoint& at) {
-#ifdef VELDRA_HAVE_COPY_MSG
-    TFrmCopyMsg message(1, this);
-    return message.execute(at);
-#else
-    (void)at;
-    ShowMessage(this, tr("Copy complete"));
-    return true;
-#endif
-  };
-
   auto* content = new QWidget;
   auto* columns = new QHBoxLayout(content);
   auto* left = new QVBoxLayout;
@@ -477,7 +450,7 @@ void TPaddocksPage::CopyPaddock() {
   if (!copied) return;
   UpdateImplementedArea();
   emit Changed();
-  if (FOptions.ShowPdkCopyDlg && !ShowCopyComplete(QCursor::pos())) FOptions.ShowPdkCopyDlg = false;
+  ShowCopyMsg(1, FOptions, QCursor::pos(), this);
 }
 
 // ---- saved initial-condition sets -------------------------------------------------------------------

@@ -8,7 +8,6 @@
 // The page edits its own copies of the 30 paddocks and writes back, on Store, the paddocks the
 // user changed.
 
-#include <QPoint>
 #include <QString>
 #include <array>
 #include <functional>
@@ -64,15 +63,14 @@ class TPaddocksPage : public TSimulationPage {
   std::function<QString(const QString& preset)> AskExportFile;
   // The file to import (empty: cancelled).
   std::function<QString()> AskImportFile;
-  // "Copy complete" at a screen position; false when the user asks not to see it again.
-  std::function<bool(const QPoint& at)> ShowCopyComplete;
 
   // The saved-set commands, as their buttons run them.
   void SaveInitialConditions();
   void DeleteInitialConditions();
   void ExportInitialConditions();
   void ImportInitialConditions();
-  // Copies the chosen parts of the edited paddock to the ticked paddocks.
+  // Copies the chosen parts of the edited paddock to the ticked paddocks, then shows the
+  // "Paddock copy" note unless the user chose not to see it again.
   void CopyPaddock();
 
  private:

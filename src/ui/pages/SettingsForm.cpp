@@ -2,45 +2,59 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "model/EvSim.hpp"
+#include "ui/widgets/SpinEdits.hpp"
 
 namespace veldra::ui {
 
 // ---- numeric entries -----------------------------------------------------------------------
 
 QAbstractSpinBox* MakeNumberEntry(TNumberRange range, QWidget* parent) {
-  auto* entry = new QDoubleSpinBox(parent);
-  entry->setDecimals(range.decimals);
-  entry->setRange(range.min, range.max);
-  entry->setSingleStep(range.step);
-  entry->setKeyboardTracking(false);
+  QAbstractSpinBox* entry = nullptr;
+  if (range.decimals == 0) {
+    auto* whole = new TISpinEdit(parent);
+    whole->SetMinValue(static_cast<int>(range.min));
+    whole->SetMaxValue(static_cast<int>(range.max));
+    whole->SetIncrement(std::max(1, static_cast<int>(range.step)));
+    entry = whole;
+  } else {
+    auto* single = new TSSpinEdit(parent);
+    single->SetMinValue(static_cast<float>(range.min));
+    single->SetMaxValue(static_cast<float>(range.max));
+    single->SetIncrement(static_cast<float>(range.step));
+    entry = single;
+  }
   entry->setAlignment(Qt::AlignRight);
   entry->setMinimumWidth(90);
   return entry;
 }
 
-double EntryValue(const QAbstractSpinBox* entry) { return static_cast<const QDoubleSpinBox*>(entry)->value(); }
+double EntryValue(const QAbstractSpinBox* entry) {
+  if (const auto* whole = qobject_cast<const TISpinEdit*>(entry)) return whole->Value();
+  return static_cast<const TSSpinEdit*>(entry)->Value();
+}
 
 void SetEntryValue(QAbstractSpinBox* entry, double value) {
-  auto* box = static_cast<QDoubleSpinBox*>(entry);
-  const QSignalBlocker quiet(box);
-  box->setValue(value);
+  if (auto* whole = qobject_cast<TISpinEdit*>(entry))
+    whole->SetValue(static_cast<int>(std::lround(value)));
+  else
+    static_cast<TSSpinEdit*>(entry)->SetValue(static_cast<float>(value));
 }
 
 void OnEntryEdited(QAbstractSpinBox* entry, QObject* receiver, std::function<void()> done) {
-  // Without keyboard tracking valueChanged comes from arrow steps and from leaving the field
-  // after typing, which is when a user has changed the value; loading blocks the signal.
-  QObject::connect(static_cast<QDoubleSpinBox*>(entry), &QDoubleSpinBox::valueChanged, receiver,
-                   [done = std::move(done)](double) { done(); });
+  if (auto* whole = qobject_cast<TISpinEdit*>(entry))
+    QObject::connect(whole, &TISpinEdit::ValueEdited, receiver, std::move(done));
+  else
+    QObject::connect(static_cast<TSSpinEdit*>(entry), &TSSpinEdit::ValueEdited, receiver, std::move(done));
 }
 
 // ---- the form --------------------------------------------------------------------------------
@@ -49,12 +63,6 @@ namespace {
 
 QString LabelText(const QString& label, const QString& unit) {
   return unit.isEmpty() ? label : label + " (" + unit + ")";
-}
-
-// The shown value of a held number, rounded to what the entry shows.
-double Shown(float held, double scale, int decimals) {
-  const double p = std::pow(10.0, decimals);
-  return std::round(static_cast<double>(held) * scale * p) / p;
 }
 
 }  // namespace
@@ -128,10 +136,9 @@ QAbstractSpinBox* TSettingsForm::AddFloat(const QString& name, const QString& la
     double shown = 0.0;
   };
   auto loaded = std::make_shared<TLoaded>();
-  const int decimals = range.decimals;
-  FBindings.push_back({[entry, loaded, scale, decimals, get = access.first](const TEvsim& sim) {
+  FBindings.push_back({[entry, loaded, scale, get = access.first](const TEvsim& sim) {
                          loaded->held = get(sim);
-                         SetEntryValue(entry, Shown(loaded->held, scale, decimals));
+                         SetEntryValue(entry, loaded->held * scale);
                          loaded->shown = EntryValue(entry);
                        },
                        [entry, loaded, scale, set = access.second](TEvsim& sim) {

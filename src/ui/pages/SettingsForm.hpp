@@ -61,6 +61,8 @@ std::pair<TGetter<V>, TSetter<V>> Field(TRecordAccess<R> record, F field) {
   return {get, set};
 }
 
+// Limits and step of a number entry; decimals 0 makes a whole-number entry, otherwise the entry
+// shows as many decimals as its step needs (at least 2).
 struct TNumberRange {
   double min = 0.0;
   double max = 1e6;
@@ -114,7 +116,8 @@ class TSettingsForm : public QWidget {
 };
 
 // ---- numeric entries -----------------------------------------------------------------------
-// The one place pages make their number fields, so they all look and behave alike.
+// The one place pages make their number fields (the program's integer and single spin edits),
+// so they all look and behave alike.
 QAbstractSpinBox* MakeNumberEntry(TNumberRange range, QWidget* parent = nullptr);
 double EntryValue(const QAbstractSpinBox* entry);
 void SetEntryValue(QAbstractSpinBox* entry, double value);

@@ -3,13 +3,16 @@
 
 #include "ui/pages/PaddocksPage.hpp"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include "files/EvSimFileHandling.hpp"
+#include "ui/dialogs/FrmCopyMsg.hpp"
 #include "ui/pages/PagesTestKit.hpp"
 #include "ui/pages/SettingsForm.hpp"
 
@@ -90,17 +93,29 @@ TEST_F(PaddocksPage, CopyGivesTheEditedPaddocksSetUpToTheTickedOnesAndHonoursDon
   testkit::Click(targets->Box(2));
   testkit::Click(targets->Box(5));
 
+  // The "Paddock copy" note, answered as a user does, the second time ticking "Don't show this
+  // message again".
   int shown = 0;
-  Page->ShowCopyComplete = [&shown](const QPoint&) {
-    ++shown;
-    return false;  // "Don't show this message again" ticked
+  auto* copyButton = Child<QPushButton>("CopyButton");
+  QCoreApplication::processEvents();  // laid out, so the click below lands
+  const auto copy = [&](bool dontShowAgain) {
+    QTimer::singleShot(0, [&shown, dontShowAgain] {
+      auto* note = qobject_cast<TFrmCopyMsg*>(QApplication::activeModalWidget());
+      if (!note) return;
+      ++shown;
+      if (dontShowAgain) note->CB_DontShow->click();
+      note->Btn_OK->click();
+    });
+    QTest::mouseClick(copyButton, Qt::LeftButton);
+    QCoreApplication::processEvents();  // the answer of a note that did not open
   };
   ASSERT_TRUE(Options->ShowPdkCopyDlg);
-  testkit::Click(Child<QPushButton>("CopyButton"));
-  EXPECT_EQ(shown, 1);
+  copy(false);
+  copy(true);
+  EXPECT_EQ(shown, 2);
   EXPECT_FALSE(Options->ShowPdkCopyDlg);
-  testkit::Click(Child<QPushButton>("CopyButton"));
-  EXPECT_EQ(shown, 1) << "not shown again";
+  copy(false);
+  EXPECT_EQ(shown, 2) << "not shown again";
 
   Page->Store(*Sim);
   for (int pdk : {2, 5}) {
