@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "graphs/EvGraph2.hpp"
 #include "model/EvSim.hpp"
 #include "ui/MessageBoxes.hpp"
+#include "ui/pages/MonthTable.hpp"
 #include "ui/pages/SettingsForm.hpp"
 
 namespace veldra::ui {
@@ -76,6 +78,7 @@ QString ShortenedFileName(const QString& fileName) {
 TClimatePage::TClimatePage(TVDFrmOptions& options, TClimateSource& source, TSimulationAccess simulation,
                            QWidget* parent)
     : TSimulationPage(parent), FOptions(options), FSource(source), FSimulation(std::move(simulation)) {
+  // Two tabs: the data's source and the site, and the summary graphs.
   auto* content = new QWidget;
   auto* columns = new QHBoxLayout(content);
   auto* left = new QVBoxLayout;
@@ -97,13 +100,33 @@ TClimatePage::TClimatePage(TVDFrmOptions& options, TClimateSource& source, TSimu
   FLocation->AddFloat("Patm_sf", tr("Fall of air pressure with height"), tr("per 1000 m"), {0, 1, 0.01, 3}, 1000.0,
                       Field<float>(r, CLIMATE_FIELD(Patm_sf)));
   FLocation->AddGroup(tr("Rain"));
-  FLocation->AddCheck("RainHoursFixed", tr("Constant for each month"), Field<bool>(r, CLIMATE_FIELD(RainHoursFixed)));
+  QCheckBox* fixedHours = FLocation->AddCheck("RainHoursFixed", tr("Constant for each month"), Field<bool>(r, CLIMATE_FIELD(RainHoursFixed)));
   FLocation->AddInt("RainHours0", tr("Hours of rain per rain day"), tr("h"), {1, 24, 1, 0},
                     Field<int>(r, CLIMATE_FIELD(RainHours[0])));
-  const QStringList months{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  for (int m = 1; m <= 12; ++m)
-    FLocation->AddInt(QString("RainHours%1").arg(m), tr("    %1").arg(months[m - 1]), tr("h"), {1, 24, 1, 0},
-                      Field<int>(r, [m](TClimateParams& p) -> auto& { return p.RainHours[m]; }));
+  // Hours by month, open while the hours are not constant.
+  auto* byMonth = new QWidget;
+  auto* monthGrid = new QGridLayout(byMonth);
+  monthGrid->setContentsMargins(0, 0, 0, 0);
+  std::array<QAbstractSpinBox*, 13> hours{};
+  const QStringList months = MonthNames();
+  for (int m = 1; m <= 12; ++m) {
+    hours[m] = MakeNumberEntry({1, 24, 1, 0});
+    hours[m]->setObjectName(QString("RainHours%1").arg(m));
+    hours[m]->setMinimumWidth(60);
+    monthGrid->addWidget(new QLabel(months[m - 1]), (m - 1) / 6 * 2, (m - 1) % 6);
+    monthGrid->addWidget(hours[m], (m - 1) / 6 * 2 + 1, (m - 1) % 6);
+    OnEntryEdited(hours[m], this, [this] { LocationEdited(); });
+  }
+  FLocation->AddRow(tr("Hours by month"), byMonth,
+                    [hours, byMonth](const TEvsim& s) {
+                      for (int m = 1; m <= 12; ++m) SetEntryValue(hours[m], s.Climate().Params().RainHours[m]);
+                      byMonth->setEnabled(!s.Climate().Params().RainHoursFixed);
+                    },
+                    [hours](TEvsim& s) {
+                      TClimateParams p = s.Climate().Params();
+                      for (int m = 1; m <= 12; ++m) p.RainHours[m] = static_cast<int>(EntryValue(hours[m]));
+                      s.Climate().SetParams(p);
+                    });
   FLocation->AddGroup(tr("Evaporation"));
   FLocation->AddFloat("ga_0", tr("Aerodynamic conductance, still air"), tr("mm/s"), {0, 100, 0.5, 1}, 1000.0,
                       Field<float>(r, CLIMATE_FIELD(ga_0)));
@@ -114,6 +137,7 @@ TClimatePage::TClimatePage(TVDFrmOptions& options, TClimateSource& source, TSimu
   FLocation->AddFloat("gcC4", tr("Canopy conductance, C4"), tr("mm/s"), {0, 100, 0.5, 1}, 1000.0,
                       Field<float>(r, CLIMATE_FIELD(gcC4)));
   FLocation->AddGroup(tr("Wind and CO2"));
+  connect(fixedHours, &QCheckBox::toggled, byMonth, [byMonth](bool fixed) { byMonth->setEnabled(!fixed); });
   QCheckBox* wsConst = FLocation->AddCheck("WS_const", tr("Use constant wind speed"), Field<bool>(r, CLIMATE_FIELD(WS_const)));
   FLocation->AddFloat("WS_const_value", tr("Wind speed"), tr("m/s"), {0, 50, 0.5, 1}, 1.0,
                       Field<float>(r, CLIMATE_FIELD(WS_const_value)));
@@ -129,17 +153,22 @@ TClimatePage::TClimatePage(TVDFrmOptions& options, TClimateSource& source, TSimu
   middle->addStretch(1);
   columns->addLayout(middle);
 
-  auto* graphs = new QGridLayout;
-  BuildGraphs(graphs);
-  columns->addLayout(graphs, 1);
+  columns->addStretch(1);
 
   auto* area = new QScrollArea;
   area->setWidget(content);
   area->setWidgetResizable(true);
   area->setFrameShape(QFrame::NoFrame);
+  auto* graphs = new QWidget;
+  auto* graphGrid = new QGridLayout(graphs);
+  BuildGraphs(graphGrid);
+  auto* tabs = new QTabWidget;
+  tabs->setObjectName("ClimateTabs");
+  tabs->addTab(area, tr("Climate data and location"));
+  tabs->addTab(graphs, tr("Climate summary"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(area);
+  layout->addWidget(tabs);
 }
 
 void TClimatePage::BuildSource(QVBoxLayout* column) {
@@ -245,7 +274,7 @@ void TClimatePage::BuildGraphs(QGridLayout* grid) {
   for (int i = 0; i < 4; ++i) {
     FGraphs[i] = new TEvGraph2;
     FGraphs[i]->setObjectName(QString("ClimateGraph%1").arg(i + 1));
-    FGraphs[i]->setMinimumSize(380, 280);
+    FGraphs[i]->setMinimumSize(360, 260);
     grid->addWidget(FGraphs[i], i / 2, i % 2);
   }
 }

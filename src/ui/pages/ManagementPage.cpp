@@ -1,6 +1,8 @@
 #include "ui/pages/ManagementPage.hpp"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -139,15 +141,47 @@ TManagementPage::TManagementPage(QWidget* parent)
     f->AddCheck("IncludeAnimalGrowth", tr("Animals grow (otherwise fixed-weight grazers)"),
                 Plain<bool>([](const TEvsim& s) { return s.IncludeAnimalGrowth(s.AnimalCategory()); },
                             [](TEvsim& s, bool v) { s.SetIncludeAnimalGrowth(s.AnimalCategory(), v); }));
+    // The 17 stock groups in a grid, two columns of groups side by side.
     f->AddGroup(tr("Stock groups"));
-    for (int id = 1; id <= kMaxAnimals; ++id) {
-      f->AddCheck(QString("ImplementAnimalSysNo%1").arg(id), tr("Animal ID %1 simulated").arg(id),
-                  Plain<bool>([id](const TEvsim& s) { return s.ImplementAnimalSysNo(s.AnimalCategory(), id); },
-                              [id](TEvsim& s, bool v) { s.SetImplementAnimalSysNo(s.AnimalCategory(), id, v); }));
-      f->AddInt(QString("NoAnimals_init%1").arg(id), tr("    head at start"), tr("head"), {0, 100000, 1, 0},
-                Plain<int>([id](const TEvsim& s) { return s.NoAnimals_init(s.AnimalCategory(), id); },
-                           [id](TEvsim& s, int v) { s.SetNoAnimals_init(s.AnimalCategory(), id, v); }));
+    auto* groups = new QWidget;
+    auto* grid = new QGridLayout(groups);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(12);
+    constexpr int kRowsPerColumn = 9;
+    std::array<QCheckBox*, kMaxAnimals + 1> simulated{};
+    std::array<QAbstractSpinBox*, kMaxAnimals + 1> heads{};
+    for (int half = 0; half < 2; ++half) {
+      grid->addWidget(new QLabel(tr("Simulated")), 0, half * 3);
+      grid->addWidget(new QLabel(tr("Head at start")), 0, half * 3 + 1);
     }
+    for (int id = 1; id <= kMaxAnimals; ++id) {
+      const int row = 1 + (id - 1) % kRowsPerColumn, col = (id - 1) / kRowsPerColumn * 3;
+      simulated[id] = new QCheckBox(tr("Animal ID %1").arg(id));
+      simulated[id]->setObjectName(QString("ImplementAnimalSysNo%1").arg(id));
+      heads[id] = MakeNumberEntry({0, 100000, 1, 0});
+      heads[id]->setObjectName(QString("NoAnimals_init%1").arg(id));
+      grid->addWidget(simulated[id], row, col);
+      grid->addWidget(heads[id], row, col + 1);
+      connect(simulated[id], &QCheckBox::clicked, this, &TSimulationPage::Changed);
+      OnEntryEdited(heads[id], this, [this] { emit Changed(); });
+    }
+    grid->setColumnStretch(5, 1);
+    f->AddRow(QString(), groups,
+              [simulated, heads](const TEvsim& s) {
+                const int cat = s.AnimalCategory();
+                for (int id = 1; id <= kMaxAnimals; ++id) {
+                  const QSignalBlocker quiet(simulated[id]);
+                  simulated[id]->setChecked(s.ImplementAnimalSysNo(cat, id));
+                  SetEntryValue(heads[id], s.NoAnimals_init(cat, id));
+                }
+              },
+              [simulated, heads](TEvsim& s) {
+                const int cat = s.AnimalCategory();
+                for (int id = 1; id <= kMaxAnimals; ++id) {
+                  s.SetImplementAnimalSysNo(cat, id, simulated[id]->isChecked());
+                  s.SetNoAnimals_init(cat, id, static_cast<int>(EntryValue(heads[id])));
+                }
+              });
     column->addWidget(f);
     AddNode(mnStock, tr("Stock"), Scrolled(page));
     stock = FItems[mnStock];

@@ -40,8 +40,11 @@ const char* const kSlotNames[] = {"",        "Pasture 1", "Pasture 2", "Pasture 
 
 TLibraryKind SlotLibrary(int ps) { return ps < kFirstCropSlot ? TLibraryKind::Pasture : TLibraryKind::Crop; }
 
-// Item data of a set chooser: the built-in type (0 for a library set).
+// Item data of a set chooser: the built-in type, kSystemSet for the model's own default set
+// (type 0 named "System"), 0 for a set of the user's library.
 constexpr int kTypeRole = Qt::UserRole;
+constexpr int kSystemSet = -1;
+constexpr const char* kSystemSetName = "System";
 
 // The soil water and nutrient state of a paddock as a saved initial-condition set.
 TPdkVars_IC CurrentInitialConditions(TEvPaddock& paddock) {
@@ -141,6 +144,7 @@ void TPaddocksPage::BuildPaddockSettings(QVBoxLayout* column) {
   // Site of the paddock: every change goes into the page's copy at once.
   auto* site = new QGroupBox(tr("Paddock"));
   auto* siteRows = new QFormLayout(site);
+  siteRows->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
   auto number = [this, siteRows](const QString& name, const QString& label, TNumberRange range,
                                  std::function<void(TPaddockParams&, float)> put) {
     QAbstractSpinBox* entry = MakeNumberEntry(range);
@@ -354,9 +358,19 @@ void TPaddocksPage::FillSetChooser(QComboBox* box, TLibraryKind kind, int curren
     case TLibraryKind::Water: builtIn = TEvwater(0).Names(); break;
     default: builtIn = TEvnutrient(0).Names(); break;
   }
+  const bool system = currentType == 0 && currentName == kSystemSetName;
+  // The default soil sets are offered always, a default plant set while a slot has it.
+  if (system || kind == TLibraryKind::Water || kind == TLibraryKind::Nutrient)
+    box->addItem(QString::fromStdString(builtIn[0]), kSystemSet);
   for (size_t t = 1; t < builtIn.size(); ++t) box->addItem(QString::fromStdString(builtIn[t]), static_cast<int>(t));
   for (const std::string& file : FOptions.UserFileNames(kind)) box->addItem(QString::fromStdString(SetName(file)), 0);
-  int index = currentType > 0 ? box->findData(currentType) : box->findText(QString::fromStdString(currentName), Qt::MatchFixedString);
+  int index = -1;
+  if (system)
+    index = box->findData(kSystemSet);
+  else if (currentType > 0)
+    index = box->findData(currentType);
+  else
+    index = box->findText(QString::fromStdString(currentName), Qt::MatchFixedString);
   if (index < 0 && currentType == 0) {  // a set the simulation carries but the library lacks
     box->addItem(QString::fromStdString(currentName), 0);
     index = box->count() - 1;
@@ -366,7 +380,9 @@ void TPaddocksPage::FillSetChooser(QComboBox* box, TLibraryKind kind, int curren
 
 bool TPaddocksPage::ChooseSet(int slot, QComboBox* box) {
   TEvPaddock& paddock = *FWork[FEdited];
-  const int type = box->currentData(kTypeRole).toInt();
+  const int choice = box->currentData(kTypeRole).toInt();
+  const int type = choice == kSystemSet ? 0 : choice;
+  const bool fromLibrary = choice == 0;
   const std::string name = box->currentText().toStdString();
   TFileProps props;
   std::string error;
@@ -375,7 +391,7 @@ bool TPaddocksPage::ChooseSet(int slot, QComboBox* box) {
   if (slot > 0) {
     const int kind = slot < kFirstCropSlot ? 0 : 1;
     TEvPlant plant(type, kind);
-    if (type == 0) {
+    if (fromLibrary) {
       ok = LoadPlantFile(FOptions.GetFullFileName(SlotLibrary(slot), name), kPlantModule, props, plant, &error);
       plant.SetName(name);
       failure = msg::kErrorOpeningPlantFile;
@@ -383,7 +399,7 @@ bool TPaddocksPage::ChooseSet(int slot, QComboBox* box) {
     if (ok) paddock.Plant(slot).Assign(&plant);
   } else if (slot == -1) {
     TEvwater water(type);
-    if (type == 0) {
+    if (fromLibrary) {
       ok = LoadWaterFile(FOptions.GetFullWaterFileName(name), kWaterModule, props, water, &error);
       water.SetName(name);
       failure = msg::kErrorOpeningWaterFile;
@@ -391,7 +407,7 @@ bool TPaddocksPage::ChooseSet(int slot, QComboBox* box) {
     if (ok) paddock.Water().Assign(&water);
   } else {
     TEvnutrient nutrient(type);
-    if (type == 0) {
+    if (fromLibrary) {
       ok = LoadNutrientFile(FOptions.GetFullNutrientFileName(name), kNutrientModule, props, nutrient, &error);
       nutrient.SetName(name);
       failure = msg::kErrorOpeningNutrientFile;
