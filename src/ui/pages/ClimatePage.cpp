@@ -271,11 +271,11 @@ void TClimatePage::BuildSource(QVBoxLayout* column) {
 }
 
 void TClimatePage::BuildGraphs(QGridLayout* grid) {
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < static_cast<int>(FGraphs.size()); ++i) {
     FGraphs[i] = new TEvGraph2;
     FGraphs[i]->setObjectName(QString("ClimateGraph%1").arg(i + 1));
-    FGraphs[i]->setMinimumSize(360, 260);
-    grid->addWidget(FGraphs[i], i / 2, i % 2);
+    FGraphs[i]->setMinimumSize(300, 240);
+    grid->addWidget(FGraphs[i], i / 3, i % 3);
   }
 }
 
@@ -472,14 +472,29 @@ void TClimatePage::RefreshGraphs() {
                 {&s.mnTmn, tr("Lowest min")}},
         1.0f);
 
-  TEvGraph2& energy = *FGraphs[3];
-  StartGraph(energy, tr("Radiation and evaporation"), tr("MJ/m²/d, mm/d"));
-  energy.SetXLegend(tr("Day of year"));
-  daily(energy, {{&s.avRSmean, tr("Radiation, MJ/m²/d")}, {&s.avFAO56, tr("FAO56 ET, mm/d")},
-                 {&s.avTranspC3, tr("Pot. transp. C3, mm/d")}},
+  TEvGraph2& water = *FGraphs[3];
+  StartGraph(water, tr("Monthly rain and evaporation"), tr("mm"));
+  water.SetMonthGraph(true);
+  AddCurve(water, 1, tr("Mean rain"));
+  AddCurve(water, 2, tr("Mean FAO56 ET"));
+  for (int m = 1; m <= 12; ++m) {
+    water.x[1][m - 1] = water.x[2][m - 1] = static_cast<float>(m);
+    water.y[1][m - 1] = s.pcRain[m][kStatMean];
+    water.y[2][m - 1] = s.mn_avFAO56[m];
+  }
+  water.SetNoCurves(2);
+  water.SetNoPts(11);
+
+  TEvGraph2& radiation = *FGraphs[4];
+  StartGraph(radiation, tr("Solar radiation"), tr("MJ/m²/d"));
+  radiation.SetXLegend(tr("Day of year"));
+  daily(radiation, {{&s.avRSmx, tr("Highest")}, {&s.avRSmean, tr("Mean")}, {&s.avRSmn, tr("Lowest")}}, 1e-6f);
+
+  TEvGraph2& transp = *FGraphs[5];
+  StartGraph(transp, tr("Potential evaporation"), tr("mm/d"));
+  transp.SetXLegend(tr("Day of year"));
+  daily(transp, {{&s.avFAO56, tr("FAO56 ET")}, {&s.avTranspC3, tr("Transp. C3")}, {&s.avTranspC4, tr("Transp. C4")}},
         1.0f);
-  // Radiation is held in J/m2/d.
-  for (int d = 0; d < 365; ++d) energy.y[1][d] *= 1e-6f;
 
   for (TEvGraph2* g : FGraphs) g->DrawGraph(0);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The Climate page: where the simulation's climate comes from (a SILO daily file, or an Excel
 // worksheet whose columns the user maps and then reads), the site's location parameters, and
-// graphs of the climate summary (rain by year and month, temperatures, radiation and
-// evaporation through the year).
+// graphs of the climate summary (rain by year and by month, rain against evaporation by month,
+// and temperature, radiation and potential evaporation through the year).
 //
 // The climate source and its flags live in the window's TClimateSource, which the run checks;
 // the page loads files into the climate record of the simulation it is given access to.
@@ -89,7 +89,7 @@ class TClimatePage : public TSimulationPage {
   QCheckBox* FAutoRead = nullptr;
   QPushButton* FRead = nullptr;
   TSettingsForm* FLocation = nullptr;
-  std::array<TEvGraph2*, 4> FGraphs{};
+  std::array<TEvGraph2*, 6> FGraphs{};
 };
 
 // A file name as the page shows it: whole when shorter than 46 characters, else the start up
