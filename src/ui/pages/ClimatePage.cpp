@@ -41,7 +41,8 @@ TRecordAccess<TClimateParams> ClimateRec() {
           [](TEvsim& s, const TClimateParams& v) { s.Climate().SetParams(v); }};
 }
 
-#define CLIMATE_FIELD(path) [](TClimateParams& p) -> auto& { return p.path; }
+#define CLIMATE_FIELD(path) \
+  [](TClimateParams & p) -> auto& { return p.path; }
 
 constexpr int kStatMean = 1, kStat10 = 4, kStat50 = 6, kStat90 = 8;
 
@@ -93,14 +94,15 @@ TClimatePage::TClimatePage(TVDFrmOptions& options, TClimateSource& source, TSimu
                       Field<float>(r, CLIMATE_FIELD(lat)));
   FLocation->AddFloat("elevation", tr("Elevation"), tr("m"), {-500, 6000, 10, 0}, 1.0,
                       Field<float>(r, CLIMATE_FIELD(elevation)));
-  FLocation->AddFloat("tau", tr("Atmospheric diffusivity"), tr("clear-sky transmissivity"), {0.1, 1.0, 0.01, 2},
-                      1.0, Field<float>(r, CLIMATE_FIELD(tau)));
+  FLocation->AddFloat("tau", tr("Atmospheric diffusivity"), tr("clear-sky transmissivity"),
+                      {0.1, 1.0, 0.01, 2}, 1.0, Field<float>(r, CLIMATE_FIELD(tau)));
   FLocation->AddFloat("Js_frac_clear", tr("Direct light on a clear day"), "%", {0, 100, 1, 1}, kShowPercent,
                       Field<float>(r, CLIMATE_FIELD(Js_frac_clear)));
-  FLocation->AddFloat("Patm_sf", tr("Fall of air pressure with height"), tr("per 1000 m"), {0, 1, 0.01, 3}, 1000.0,
-                      Field<float>(r, CLIMATE_FIELD(Patm_sf)));
+  FLocation->AddFloat("Patm_sf", tr("Fall of air pressure with height"), tr("per 1000 m"), {0, 1, 0.01, 3},
+                      1000.0, Field<float>(r, CLIMATE_FIELD(Patm_sf)));
   FLocation->AddGroup(tr("Rain"));
-  QCheckBox* fixedHours = FLocation->AddCheck("RainHoursFixed", tr("Constant for each month"), Field<bool>(r, CLIMATE_FIELD(RainHoursFixed)));
+  QCheckBox* fixedHours = FLocation->AddCheck("RainHoursFixed", tr("Constant for each month"),
+                                              Field<bool>(r, CLIMATE_FIELD(RainHoursFixed)));
   FLocation->AddInt("RainHours0", tr("Hours of rain per rain day"), tr("h"), {1, 24, 1, 0},
                     Field<int>(r, CLIMATE_FIELD(RainHours[0])));
   // Hours by month, open while the hours are not constant.
@@ -117,37 +119,44 @@ TClimatePage::TClimatePage(TVDFrmOptions& options, TClimateSource& source, TSimu
     monthGrid->addWidget(hours[m], (m - 1) / 6 * 2 + 1, (m - 1) % 6);
     OnEntryEdited(hours[m], this, [this] { LocationEdited(); });
   }
-  FLocation->AddRow(tr("Hours by month"), byMonth,
-                    [hours, byMonth](const TEvsim& s) {
-                      for (int m = 1; m <= 12; ++m) SetEntryValue(hours[m], s.Climate().Params().RainHours[m]);
-                      byMonth->setEnabled(!s.Climate().Params().RainHoursFixed);
-                    },
-                    [hours](TEvsim& s) {
-                      TClimateParams p = s.Climate().Params();
-                      for (int m = 1; m <= 12; ++m) p.RainHours[m] = static_cast<int>(EntryValue(hours[m]));
-                      s.Climate().SetParams(p);
-                    });
+  FLocation->AddRow(
+      tr("Hours by month"), byMonth,
+      [hours, byMonth](const TEvsim& s) {
+        for (int m = 1; m <= 12; ++m) SetEntryValue(hours[m], s.Climate().Params().RainHours[m]);
+        byMonth->setEnabled(!s.Climate().Params().RainHoursFixed);
+      },
+      [hours](TEvsim& s) {
+        TClimateParams p = s.Climate().Params();
+        for (int m = 1; m <= 12; ++m) p.RainHours[m] = static_cast<int>(EntryValue(hours[m]));
+        s.Climate().SetParams(p);
+      });
   FLocation->AddGroup(tr("Evaporation"));
   FLocation->AddFloat("ga_0", tr("Aerodynamic conductance, still air"), tr("mm/s"), {0, 100, 0.5, 1}, 1000.0,
                       Field<float>(r, CLIMATE_FIELD(ga_0)));
-  FLocation->AddFloat("ga_ref", tr("Aerodynamic conductance, wind 2 m/s"), tr("mm/s"), {0, 100, 0.5, 1}, 1000.0,
-                      Field<float>(r, CLIMATE_FIELD(ga_ref)));
+  FLocation->AddFloat("ga_ref", tr("Aerodynamic conductance, wind 2 m/s"), tr("mm/s"), {0, 100, 0.5, 1},
+                      1000.0, Field<float>(r, CLIMATE_FIELD(ga_ref)));
   FLocation->AddFloat("gcC3", tr("Canopy conductance, C3"), tr("mm/s"), {0, 100, 0.5, 1}, 1000.0,
                       Field<float>(r, CLIMATE_FIELD(gcC3)));
   FLocation->AddFloat("gcC4", tr("Canopy conductance, C4"), tr("mm/s"), {0, 100, 0.5, 1}, 1000.0,
                       Field<float>(r, CLIMATE_FIELD(gcC4)));
   FLocation->AddGroup(tr("Wind and CO2"));
   connect(fixedHours, &QCheckBox::toggled, byMonth, [byMonth](bool fixed) { byMonth->setEnabled(!fixed); });
-  QCheckBox* wsConst = FLocation->AddCheck("WS_const", tr("Use constant wind speed"), Field<bool>(r, CLIMATE_FIELD(WS_const)));
+  QCheckBox* wsConst =
+      FLocation->AddCheck("WS_const", tr("Use constant wind speed"), Field<bool>(r, CLIMATE_FIELD(WS_const)));
   FLocation->AddFloat("WS_const_value", tr("Wind speed"), tr("m/s"), {0, 50, 0.5, 1}, 1.0,
                       Field<float>(r, CLIMATE_FIELD(WS_const_value)));
-  QCheckBox* co2Const = FLocation->AddCheck("CO2_const", tr("Use constant CO2"), Field<bool>(r, CLIMATE_FIELD(CO2_const)));
+  QCheckBox* co2Const =
+      FLocation->AddCheck("CO2_const", tr("Use constant CO2"), Field<bool>(r, CLIMATE_FIELD(CO2_const)));
   FLocation->AddFloat("CO2_const_value", tr("CO2"), tr("ppm"), {100, 2000, 10, 0}, 1.0,
                       Field<float>(r, CLIMATE_FIELD(CO2_const_value)));
   connect(FLocation, &TSettingsForm::Changed, this, &TClimatePage::LocationEdited);
   // Wind and CO2 from the sheet or not: the sheet must be read again.
-  connect(wsConst, &QCheckBox::clicked, this, [this] { if (FSource.ExcelLoaded) SetReadPending(true); });
-  connect(co2Const, &QCheckBox::clicked, this, [this] { if (FSource.ExcelLoaded) SetReadPending(true); });
+  connect(wsConst, &QCheckBox::clicked, this, [this] {
+    if (FSource.ExcelLoaded) SetReadPending(true);
+  });
+  connect(co2Const, &QCheckBox::clicked, this, [this] {
+    if (FSource.ExcelLoaded) SetReadPending(true);
+  });
   auto* middle = new QVBoxLayout;
   middle->addWidget(FLocation);
   middle->addStretch(1);
@@ -199,10 +208,12 @@ void TClimatePage::BuildSource(QVBoxLayout* column) {
   load->setObjectName("LoadSILO");
   FSiloFile = new QLabel;
   FSiloFile->setObjectName("SiloFileName");
-  auto* link = new QLabel(QString("<a href=\"%1\">%2</a>").arg(kSiloWebSite, tr("Click here for SILO web site")));
+  auto* link =
+      new QLabel(QString("<a href=\"%1\">%2</a>").arg(kSiloWebSite, tr("Click here for SILO web site")));
   link->setObjectName("SiloLink");
   link->setTextInteractionFlags(Qt::TextBrowserInteraction);
-  connect(link, &QLabel::linkActivated, this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
+  connect(link, &QLabel::linkActivated, this,
+          [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
   auto* siloLine = new QHBoxLayout;
   siloLine->addWidget(load);
   siloLine->addWidget(FSiloFile, 1);
@@ -229,8 +240,13 @@ void TClimatePage::BuildSource(QVBoxLayout* column) {
   connect(FWorksheet, &QLineEdit::textEdited, this, &TClimatePage::ExcelSettingsEdited);
   QStringList columnNames;
   for (int c = 1; c <= kColumnNameCount; ++c) columnNames << QString::fromStdString(ColumnName(c));
-  const QString labels[] = {tr("Date"), tr("Rain (mm/d)"), tr("Min temperature (°C)"), tr("Max temperature (°C)"),
-                            tr("Solar radiation (MJ/m²/d)"), tr("Vapour pressure"), tr("Wind speed (m/s)"),
+  const QString labels[] = {tr("Date"),
+                            tr("Rain (mm/d)"),
+                            tr("Min temperature (°C)"),
+                            tr("Max temperature (°C)"),
+                            tr("Solar radiation (MJ/m²/d)"),
+                            tr("Vapour pressure"),
+                            tr("Wind speed (m/s)"),
                             tr("CO2 (ppm)")};
   const char* names[] = {"col_dt", "col_rain", "col_Tmn", "col_Tmx", "col_RS", "col_VP", "col_WS", "col_CO2"};
   for (int i = 0; i < 8; ++i) {
@@ -259,7 +275,8 @@ void TClimatePage::BuildSource(QVBoxLayout* column) {
   readLine->addWidget(saveDefault);
   readLine->addStretch(1);
   excelRows->addRow(readLine);
-  excelRows->addRow(new QLabel(tr("Use the 'Read data' button if you make changes to the file while it is open.")));
+  excelRows->addRow(
+      new QLabel(tr("Use the 'Read data' button if you make changes to the file while it is open.")));
   connect(FRead, &QPushButton::clicked, this, [this] { ReadExcel(); });
   connect(saveDefault, &QPushButton::clicked, this, [this] {
     StoreExcelSettings();
@@ -323,7 +340,8 @@ void TClimatePage::ShowMessages(const std::vector<TUserMessage>& messages) {
 void TClimatePage::ShowSourceState() {
   FUseSilo->setChecked(FSource.SourceIsSilo);
   FUseExcel->setChecked(!FSource.SourceIsSilo);
-  FSiloFile->setText(FSource.SiloLoaded ? ShortenedFileName(QString::fromStdString(FSource.SiloFileName)) : QString());
+  FSiloFile->setText(FSource.SiloLoaded ? ShortenedFileName(QString::fromStdString(FSource.SiloFileName))
+                                        : QString());
   FSiloFile->setToolTip(QString::fromStdString(FSource.SiloFileName));
   FExcelFile->setText(FSource.ExcelLoaded ? ShortenedFileName(QString::fromStdString(FSource.ExcelFileName))
                                           : QString());
@@ -439,8 +457,10 @@ void TClimatePage::RefreshGraphs() {
   StartGraph(monthly, tr("Monthly rain"), tr("mm"));
   monthly.SetGraphType(TGraphType::Line);
   monthly.SetMonthGraph(true);
-  const std::pair<int, QString> stats[] = {
-      {kStat90, tr("90th percentile")}, {kStat50, tr("Median")}, {kStatMean, tr("Mean")}, {kStat10, tr("10th percentile")}};
+  const std::pair<int, QString> stats[] = {{kStat90, tr("90th percentile")},
+                                           {kStat50, tr("Median")},
+                                           {kStatMean, tr("Mean")},
+                                           {kStat10, tr("10th percentile")}};
   for (int c = 1; c <= 4; ++c) {
     AddCurve(monthly, c, stats[c - 1].second);
     for (int m = 1; m <= 12; ++m) {
@@ -468,8 +488,11 @@ void TClimatePage::RefreshGraphs() {
   StartGraph(temps, tr("Temperature"), tr("°C"));
   temps.SetYZeroOrigin(false);
   temps.SetXLegend(tr("Day of year"));
-  daily(temps, {{&s.mxTmx, tr("Highest max")}, {&s.avTmx, tr("Mean max")}, {&s.avTmn, tr("Mean min")},
-                {&s.mnTmn, tr("Lowest min")}},
+  daily(temps,
+        {{&s.mxTmx, tr("Highest max")},
+         {&s.avTmx, tr("Mean max")},
+         {&s.avTmn, tr("Mean min")},
+         {&s.mnTmn, tr("Lowest min")}},
         1.0f);
 
   TEvGraph2& water = *FGraphs[3];
@@ -493,7 +516,8 @@ void TClimatePage::RefreshGraphs() {
   TEvGraph2& transp = *FGraphs[5];
   StartGraph(transp, tr("Potential evaporation"), tr("mm/d"));
   transp.SetXLegend(tr("Day of year"));
-  daily(transp, {{&s.avFAO56, tr("FAO56 ET")}, {&s.avTranspC3, tr("Transp. C3")}, {&s.avTranspC4, tr("Transp. C4")}},
+  daily(transp,
+        {{&s.avFAO56, tr("FAO56 ET")}, {&s.avTranspC3, tr("Transp. C3")}, {&s.avTranspC4, tr("Transp. C4")}},
         1.0f);
 
   for (TEvGraph2* g : FGraphs) g->DrawGraph(0);

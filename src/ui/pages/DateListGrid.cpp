@@ -95,7 +95,8 @@ void TDateListGrid::EnsureBlankRows() {
   int last = FTable->rowCount() - 1;
   auto blank = [this](int r) {
     for (int c = 0; c < FTable->columnCount(); ++c)
-      if (const QTableWidgetItem* it = FTable->item(r, c); it && !it->text().trimmed().isEmpty()) return false;
+      if (const QTableWidgetItem* it = FTable->item(r, c); it && !it->text().trimmed().isEmpty())
+        return false;
     return true;
   };
   while (last >= 0 && blank(last)) --last;
@@ -133,7 +134,8 @@ std::vector<TDateRow> TDateListGrid::Rows() const {
     }
     rows.push_back(std::move(row));
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const TDateRow& a, const TDateRow& b) { return a.date < b.date; });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const TDateRow& a, const TDateRow& b) { return a.date < b.date; });
   return rows;
 }
 

@@ -25,7 +25,8 @@ namespace veldra::ui {
 namespace {
 
 // A field of a record, by its path inside the record.
-#define RECORD_FIELD(path) [](auto& record_) -> auto& { return record_.path; }
+#define RECORD_FIELD(path) \
+  [](auto& record_) -> auto& { return record_.path; }
 
 template <class R>
 TRecordAccess<R> Rec(const R& (TEvsim::*get)() const, void (TEvsim::*set)(const R&)) {
@@ -63,7 +64,9 @@ TRecordAccess<TWeanerParams> WeanerRec(int id) {
 }
 TRecordAccess<TDamReplacementParams> ReplacementRec(int id) {
   return {[id](const TEvsim& s) { return s.DamReplacementParams(s.AnimalCategory(), id); },
-          [id](TEvsim& s, const TDamReplacementParams& v) { s.SetDamReplacementParams(s.AnimalCategory(), id, v); }};
+          [id](TEvsim& s, const TDamReplacementParams& v) {
+            s.SetDamReplacementParams(s.AnimalCategory(), id, v);
+          }};
 }
 
 template <class V>
@@ -166,22 +169,23 @@ TManagementPage::TManagementPage(QWidget* parent)
       OnEntryEdited(heads[id], this, [this] { emit Changed(); });
     }
     grid->setColumnStretch(5, 1);
-    f->AddRow(QString(), groups,
-              [simulated, heads](const TEvsim& s) {
-                const int cat = s.AnimalCategory();
-                for (int id = 1; id <= kMaxAnimals; ++id) {
-                  const QSignalBlocker quiet(simulated[id]);
-                  simulated[id]->setChecked(s.ImplementAnimalSysNo(cat, id));
-                  SetEntryValue(heads[id], s.NoAnimals_init(cat, id));
-                }
-              },
-              [simulated, heads](TEvsim& s) {
-                const int cat = s.AnimalCategory();
-                for (int id = 1; id <= kMaxAnimals; ++id) {
-                  s.SetImplementAnimalSysNo(cat, id, simulated[id]->isChecked());
-                  s.SetNoAnimals_init(cat, id, static_cast<int>(EntryValue(heads[id])));
-                }
-              });
+    f->AddRow(
+        QString(), groups,
+        [simulated, heads](const TEvsim& s) {
+          const int cat = s.AnimalCategory();
+          for (int id = 1; id <= kMaxAnimals; ++id) {
+            const QSignalBlocker quiet(simulated[id]);
+            simulated[id]->setChecked(s.ImplementAnimalSysNo(cat, id));
+            SetEntryValue(heads[id], s.NoAnimals_init(cat, id));
+          }
+        },
+        [simulated, heads](TEvsim& s) {
+          const int cat = s.AnimalCategory();
+          for (int id = 1; id <= kMaxAnimals; ++id) {
+            s.SetImplementAnimalSysNo(cat, id, simulated[id]->isChecked());
+            s.SetNoAnimals_init(cat, id, static_cast<int>(EntryValue(heads[id])));
+          }
+        });
     column->addWidget(f);
     AddNode(mnStock, tr("Stock"), Scrolled(page));
     stock = FItems[mnStock];
@@ -222,7 +226,8 @@ TManagementPage::TManagementPage(QWidget* parent)
                     [](TSettingsForm* f, int id) {
                       const auto r = DamRec(id);
                       f->AddGroup(tr("Breeding and lactation"));
-                      f->AddDayMonth("Birth", tr("Birth (calving) date"), Field<int>(r, RECORD_FIELD(Birth_dy)),
+                      f->AddDayMonth("Birth", tr("Birth (calving) date"),
+                                     Field<int>(r, RECORD_FIELD(Birth_dy)),
                                      Field<int>(r, RECORD_FIELD(Birth_mn)));
                       f->AddInt("LactDays", tr("Lactation length"), tr("days"), {0, 1000, 1, 0},
                                 Field<int>(r, RECORD_FIELD(LactDays)));
@@ -242,34 +247,36 @@ TManagementPage::TManagementPage(QWidget* parent)
                     }),
           stock);
 
-  AddNode(mnWeaners, tr("Imported weaners"),
-          slotPages(
-              "Weaners",
-              [](TSettingsForm* f, int id) {
-                const auto r = WeanerRec(id);
-                f->AddGroup(tr("Imported weaners"));
-                f->AddDayMonth("Import", tr("Import date"), Field<int>(r, RECORD_FIELD(dy_start)),
-                               Field<int>(r, RECORD_FIELD(mn_start)));
-                f->AddFloat("Wt_start", tr("Weight on arrival"), tr("kg"), kWeight, 1.0,
-                            Field<float>(r, RECORD_FIELD(Wt_start)));
-                f->AddChoice("RemoveOption", tr("Remove by"), kRemoveOptions, 0,
-                             Field<int>(r, RECORD_FIELD(RemoveOption)));
-                f->AddDayMonth("Remove", tr("Removal date"), Field<int>(r, RECORD_FIELD(dy_end)),
-                               Field<int>(r, RECORD_FIELD(mn_end)));
-                f->AddInt("months", tr("Stay"), tr("months"), {0, 60, 1, 0}, Field<int>(r, RECORD_FIELD(months)));
-                f->AddInt("weeks", tr("Stay"), tr("weeks"), {0, 260, 1, 0}, Field<int>(r, RECORD_FIELD(weeks)));
-                f->AddFloat("Wt_end", tr("Removal weight"), tr("kg"), kWeight, 1.0,
-                            Field<float>(r, RECORD_FIELD(Wt_end)));
-                f->AddCheck("WeanerOn", tr("Weaners present at the start"),
-                            Plain<bool>([id](const TEvsim& s) { return s.WeanerOn(s.AnimalCategory(), id); },
-                                        [id](TEvsim& s, bool v) { s.SetWeanerOn(s.AnimalCategory(), id, v); }));
-              },
-              [](TSettingsForm* h) {
-                h->AddCheck("AllowMultWeanerPerYr", tr("Allow multiple stock imports per year"),
-                            Plain<bool>([](const TEvsim& s) { return s.AllowMultWeanerPerYr(s.AnimalCategory()); },
-                                        [](TEvsim& s, bool v) { s.SetAllowMultWeanerPerYr(s.AnimalCategory(), v); }));
-              }),
-          stock);
+  AddNode(
+      mnWeaners, tr("Imported weaners"),
+      slotPages(
+          "Weaners",
+          [](TSettingsForm* f, int id) {
+            const auto r = WeanerRec(id);
+            f->AddGroup(tr("Imported weaners"));
+            f->AddDayMonth("Import", tr("Import date"), Field<int>(r, RECORD_FIELD(dy_start)),
+                           Field<int>(r, RECORD_FIELD(mn_start)));
+            f->AddFloat("Wt_start", tr("Weight on arrival"), tr("kg"), kWeight, 1.0,
+                        Field<float>(r, RECORD_FIELD(Wt_start)));
+            f->AddChoice("RemoveOption", tr("Remove by"), kRemoveOptions, 0,
+                         Field<int>(r, RECORD_FIELD(RemoveOption)));
+            f->AddDayMonth("Remove", tr("Removal date"), Field<int>(r, RECORD_FIELD(dy_end)),
+                           Field<int>(r, RECORD_FIELD(mn_end)));
+            f->AddInt("months", tr("Stay"), tr("months"), {0, 60, 1, 0}, Field<int>(r, RECORD_FIELD(months)));
+            f->AddInt("weeks", tr("Stay"), tr("weeks"), {0, 260, 1, 0}, Field<int>(r, RECORD_FIELD(weeks)));
+            f->AddFloat("Wt_end", tr("Removal weight"), tr("kg"), kWeight, 1.0,
+                        Field<float>(r, RECORD_FIELD(Wt_end)));
+            f->AddCheck("WeanerOn", tr("Weaners present at the start"),
+                        Plain<bool>([id](const TEvsim& s) { return s.WeanerOn(s.AnimalCategory(), id); },
+                                    [id](TEvsim& s, bool v) { s.SetWeanerOn(s.AnimalCategory(), id, v); }));
+          },
+          [](TSettingsForm* h) {
+            h->AddCheck(
+                "AllowMultWeanerPerYr", tr("Allow multiple stock imports per year"),
+                Plain<bool>([](const TEvsim& s) { return s.AllowMultWeanerPerYr(s.AnimalCategory()); },
+                            [](TEvsim& s, bool v) { s.SetAllowMultWeanerPerYr(s.AnimalCategory(), v); }));
+          }),
+      stock);
 
   AddNode(mnReplacements, tr("Replacement flock or herd"),
           slotPages("Replacements",
@@ -296,16 +303,16 @@ TManagementPage::TManagementPage(QWidget* parent)
                       f->AddGroup(tr("Replacements"));
                       f->AddFloat("KidFemaleFrac", tr("Female young"), "%", kPercent, kShowPercent,
                                   Field<float>(r, RECORD_FIELD(KidFemaleFrac)));
-                      f->AddFloat("ReplacementRate", tr("Replacement rate"), tr("%/year"), kPercent, kShowPercent,
-                                  Field<float>(r, RECORD_FIELD(ReplacementRate)));
-                      f->AddFloat("KidDeathRate", tr("Death rate of young"), tr("%/year"), kPercent, kShowPercent,
-                                  Field<float>(r, RECORD_FIELD(KidDeathRate)));
+                      f->AddFloat("ReplacementRate", tr("Replacement rate"), tr("%/year"), kPercent,
+                                  kShowPercent, Field<float>(r, RECORD_FIELD(ReplacementRate)));
+                      f->AddFloat("KidDeathRate", tr("Death rate of young"), tr("%/year"), kPercent,
+                                  kShowPercent, Field<float>(r, RECORD_FIELD(KidDeathRate)));
                       f->AddInt("ReplacementAge", tr("Age at replacement"), tr("years"), {0, 3, 1, 0},
                                 Field<int>(r, RECORD_FIELD(ReplacementAge)));
                       f->AddInt("NoMother", tr("Breeding animals"), tr("head"), {0, 100000, 1, 0},
                                 Field<int>(r, RECORD_FIELD(NoMother)));
-                      f->AddInt("NoKidsReplace", tr("Young kept as replacements"), tr("head"), {0, 100000, 1, 0},
-                                Field<int>(r, RECORD_FIELD(NoKidsReplace)));
+                      f->AddInt("NoKidsReplace", tr("Young kept as replacements"), tr("head"),
+                                {0, 100000, 1, 0}, Field<int>(r, RECORD_FIELD(NoKidsReplace)));
                     }),
           stock);
 
@@ -326,18 +333,19 @@ TManagementPage::TManagementPage(QWidget* parent)
     auto* grid = new TDateListGrid({});
     grid->setObjectName("SP_CutDates");
     connect(grid, &TDateListGrid::Changed, this, &TSimulationPage::Changed);
-    f->AddRow(QString(), grid,
-              [grid](const TEvsim& s) {
-                const TSP_CutParams_date& d = s.SP_CutParams().SP_CutParams_date;
-                grid->SetRows(DateRows(d.CutDate, d.CutDateCount));
-              },
-              [grid](TEvsim& s) {
-                TSP_CutParams p = s.SP_CutParams();
-                p.SP_CutParams_date.CutDate.clear();
-                for (const TDateRow& row : grid->Rows()) p.SP_CutParams_date.CutDate.push_back(row.date);
-                p.SP_CutParams_date.CutDateCount = static_cast<int>(p.SP_CutParams_date.CutDate.size());
-                s.SetSP_CutParams(p);
-              });
+    f->AddRow(
+        QString(), grid,
+        [grid](const TEvsim& s) {
+          const TSP_CutParams_date& d = s.SP_CutParams().SP_CutParams_date;
+          grid->SetRows(DateRows(d.CutDate, d.CutDateCount));
+        },
+        [grid](TEvsim& s) {
+          TSP_CutParams p = s.SP_CutParams();
+          p.SP_CutParams_date.CutDate.clear();
+          for (const TDateRow& row : grid->Rows()) p.SP_CutParams_date.CutDate.push_back(row.date);
+          p.SP_CutParams_date.CutDateCount = static_cast<int>(p.SP_CutParams_date.CutDate.size());
+          s.SetSP_CutParams(p);
+        });
     AddNode(mnSingleCut, tr("Single paddock: cutting"), Scrolled(f));
   }
 
@@ -358,11 +366,12 @@ TManagementPage::TManagementPage(QWidget* parent)
     TSettingsForm* f = NewForm();
     const auto r = Rec(&TEvsim::SP_GrazeParams, &TEvsim::SetSP_GrazeParams);
     f->AddGroup(tr("Single paddock grazing"));
-    f->AddChoice("SP_GrazeOption", tr("Grazing"),
-                 {tr("Set stocked"), tr("Variable stock density"), tr("Rotational grazing by pasture weight"),
-                  tr("Rotational grazing at fixed time interval"),
-                  tr("Rotational grazing by feed on offer and days on paddock"), tr("Rotational grazing by date")},
-                 0, Field<int>(r, RECORD_FIELD(SP_GrazeOption)));
+    f->AddChoice(
+        "SP_GrazeOption", tr("Grazing"),
+        {tr("Set stocked"), tr("Variable stock density"), tr("Rotational grazing by pasture weight"),
+         tr("Rotational grazing at fixed time interval"),
+         tr("Rotational grazing by feed on offer and days on paddock"), tr("Rotational grazing by date")},
+        0, Field<int>(r, RECORD_FIELD(SP_GrazeOption)));
     f->AddGroup(tr("Set stocked"));
     f->AddCheck("IncludeDeStock", tr("Remove stock when pasture is short"),
                 Field<bool>(r, RECORD_FIELD(SP_GrazeParams_SS.IncludeDeStock)));
@@ -410,28 +419,30 @@ TManagementPage::TManagementPage(QWidget* parent)
     auto* grid = new TDateListGrid({tr("Head")});
     grid->setObjectName("SP_GrazeDates");
     connect(grid, &TDateListGrid::Changed, this, &TSimulationPage::Changed);
-    f->AddRow(QString(), grid,
-              [grid](const TEvsim& s) {
-                const TSP_GrazeParams_RG_wt_date& d = s.SP_GrazeParams().SP_GrazeParams_RG_wt_date;
-                std::vector<TDateRow> rows;
-                for (int i = 0; i < d.GrazeDateCount && i < static_cast<int>(d.GrazeDate.size()); ++i)
-                  rows.push_back({d.GrazeDate[i], {i < static_cast<int>(d.GrazeDateAnNo.size())
-                                                       ? static_cast<double>(d.GrazeDateAnNo[i])
-                                                       : 0.0}});
-                grid->SetRows(rows);
-              },
-              [grid](TEvsim& s) {
-                TSP_GrazeParams p = s.SP_GrazeParams();
-                TSP_GrazeParams_RG_wt_date& d = p.SP_GrazeParams_RG_wt_date;
-                d.GrazeDate.clear();
-                d.GrazeDateAnNo.clear();
-                for (const TDateRow& row : grid->Rows()) {
-                  d.GrazeDate.push_back(row.date);
-                  d.GrazeDateAnNo.push_back(std::max(0, static_cast<int>(std::lround(row.values[0]))));
-                }
-                d.GrazeDateCount = static_cast<int>(d.GrazeDate.size());
-                s.SetSP_GrazeParams(p);
-              });
+    f->AddRow(
+        QString(), grid,
+        [grid](const TEvsim& s) {
+          const TSP_GrazeParams_RG_wt_date& d = s.SP_GrazeParams().SP_GrazeParams_RG_wt_date;
+          std::vector<TDateRow> rows;
+          for (int i = 0; i < d.GrazeDateCount && i < static_cast<int>(d.GrazeDate.size()); ++i)
+            rows.push_back(
+                {d.GrazeDate[i],
+                 {i < static_cast<int>(d.GrazeDateAnNo.size()) ? static_cast<double>(d.GrazeDateAnNo[i])
+                                                               : 0.0}});
+          grid->SetRows(rows);
+        },
+        [grid](TEvsim& s) {
+          TSP_GrazeParams p = s.SP_GrazeParams();
+          TSP_GrazeParams_RG_wt_date& d = p.SP_GrazeParams_RG_wt_date;
+          d.GrazeDate.clear();
+          d.GrazeDateAnNo.clear();
+          for (const TDateRow& row : grid->Rows()) {
+            d.GrazeDate.push_back(row.date);
+            d.GrazeDateAnNo.push_back(std::max(0, static_cast<int>(std::lround(row.values[0]))));
+          }
+          d.GrazeDateCount = static_cast<int>(d.GrazeDate.size());
+          s.SetSP_GrazeParams(p);
+        });
     AddNode(mnSingleGraze, tr("Single paddock: grazing"), Scrolled(f));
   }
 
@@ -452,15 +463,16 @@ TManagementPage::TManagementPage(QWidget* parent)
                  Field<int>(r, RECORD_FIELD(SHP_Nreturn)));
     auto* derived = new QLabel;
     derived->setObjectName("SHP_derived");
-    f->AddRow(tr("Derived"), derived,
-              [derived](const TEvsim& s) {
-                const TSHPparams& p = s.SHPparams();
-                derived->setText(tr("%1 cells of %2 ha, %3 head")
-                                     .arg(p.SHP_no_cells)
-                                     .arg(QLocale().toString(p.SHP_cell_area, 'f', 3))
-                                     .arg(p.SHP_NoAnimals));
-              },
-              [](TEvsim&) {});
+    f->AddRow(
+        tr("Derived"), derived,
+        [derived](const TEvsim& s) {
+          const TSHPparams& p = s.SHPparams();
+          derived->setText(tr("%1 cells of %2 ha, %3 head")
+                               .arg(p.SHP_no_cells)
+                               .arg(QLocale().toString(p.SHP_cell_area, 'f', 3))
+                               .arg(p.SHP_NoAnimals));
+        },
+        [](TEvsim&) {});
     AddNode(mnSubdivided, tr("Subdivided paddock"), Scrolled(f));
   }
 
@@ -490,17 +502,18 @@ TManagementPage::TManagementPage(QWidget* parent)
                               [k](TEvsim& s, bool v) { s.SetMP_implement_phase(k, v); }));
       f->AddDayMonth("PhaseStart", tr("Phase starts"), Field<int>(r, RECORD_FIELD(dy_start)),
                      Field<int>(r, RECORD_FIELD(mn_start)));
-      f->AddChoice("MP_GrazeOption", tr("Move stock by"),
-                   {tr("Fixed time rotation"), tr("Pasture dry weight"), tr("Leaf stage and pasture dry weight")}, 0,
-                   {[r](const TEvsim& s) {
-                      const int o = r.get(s).MP_GrazeOption;
-                      return o == 0 ? 0 : o - 2;
-                    },
-                    [r](TEvsim& s, int v) {
-                      TMP_GrazeParams p = r.get(s);
-                      p.MP_GrazeOption = v == 0 ? 0 : v + 2;
-                      r.set(s, p);
-                    }});
+      f->AddChoice(
+          "MP_GrazeOption", tr("Move stock by"),
+          {tr("Fixed time rotation"), tr("Pasture dry weight"), tr("Leaf stage and pasture dry weight")}, 0,
+          {[r](const TEvsim& s) {
+             const int o = r.get(s).MP_GrazeOption;
+             return o == 0 ? 0 : o - 2;
+           },
+           [r](TEvsim& s, int v) {
+             TMP_GrazeParams p = r.get(s);
+             p.MP_GrazeOption = v == 0 ? 0 : v + 2;
+             r.set(s, p);
+           }});
       f->AddCheck("Remove_Dry_MP_rotation", tr("Take dry cows out of the rotation"),
                   Field<bool>(r, RECORD_FIELD(Remove_Dry_MP_rotation)));
       f->AddGroup(tr("Fixed time rotation"));
@@ -517,7 +530,8 @@ TManagementPage::TManagementPage(QWidget* parent)
                   Field<float>(r, RECORD_FIELD(MP_GrazeParams_Wt.Wpas_moveon)));
       f->AddFloat("Wt_crit", tr("Chase feed above"), tr("t DM/ha"), kPasture, kShowTDMPerHa,
                   Field<float>(r, RECORD_FIELD(MP_GrazeParams_Wt.Wpas_crit)));
-      f->AddCheck("Wt_ChaseFeed", tr("Chase feed"), Field<bool>(r, RECORD_FIELD(MP_GrazeParams_Wt.ChaseFeed)));
+      f->AddCheck("Wt_ChaseFeed", tr("Chase feed"),
+                  Field<bool>(r, RECORD_FIELD(MP_GrazeParams_Wt.ChaseFeed)));
       f->AddGroup(tr("Leaf stage and pasture dry weight"));
       f->AddFloat("LeafStage", tr("Graze at leaf stage"), tr("leaves"), {0, 10, 0.1, 1}, 1.0,
                   Field<float>(r, RECORD_FIELD(MP_GrazeParams_LeafStage.LeafStage)));
@@ -539,15 +553,20 @@ TManagementPage::TManagementPage(QWidget* parent)
     TSettingsForm* f = NewForm();
     const auto r = Rec(&TEvsim::MP_CutParams, &TEvsim::SetMP_CutParams);
     f->AddGroup(tr("Conservation cuts"));
-    f->AddCheck("MP_CutImplement", tr("Implement conservation cuts"), Field<bool>(r, RECORD_FIELD(Implement)));
-    f->AddCheck("MP_CutApplydtRange", tr("Only between these dates"), Field<bool>(r, RECORD_FIELD(ApplydtRange)));
+    f->AddCheck("MP_CutImplement", tr("Implement conservation cuts"),
+                Field<bool>(r, RECORD_FIELD(Implement)));
+    f->AddCheck("MP_CutApplydtRange", tr("Only between these dates"),
+                Field<bool>(r, RECORD_FIELD(ApplydtRange)));
     f->AddDayMonth("MP_CutStart", tr("From"), Field<int>(r, RECORD_FIELD(dy_start)),
                    Field<int>(r, RECORD_FIELD(mn_start)));
-    f->AddDayMonth("MP_CutEnd", tr("To"), Field<int>(r, RECORD_FIELD(dy_end)), Field<int>(r, RECORD_FIELD(mn_end)));
+    f->AddDayMonth("MP_CutEnd", tr("To"), Field<int>(r, RECORD_FIELD(dy_end)),
+                   Field<int>(r, RECORD_FIELD(mn_end)));
     f->AddFloat("Wallocate2cut", tr("Close for cutting at"), tr("t DM/ha"), kPasture, kShowTDMPerHa,
                 Field<float>(r, RECORD_FIELD(Wallocate2cut)));
-    f->AddFloat("Wcut", tr("Cut at"), tr("t DM/ha"), kPasture, kShowTDMPerHa, Field<float>(r, RECORD_FIELD(Wcut)));
-    f->AddInt("days2cut", tr("or cut after"), tr("days closed"), kDays, Field<int>(r, RECORD_FIELD(days2cut)));
+    f->AddFloat("Wcut", tr("Cut at"), tr("t DM/ha"), kPasture, kShowTDMPerHa,
+                Field<float>(r, RECORD_FIELD(Wcut)));
+    f->AddInt("days2cut", tr("or cut after"), tr("days closed"), kDays,
+              Field<int>(r, RECORD_FIELD(days2cut)));
     f->AddFloat("MP_CutResidual", tr("Cutting residual"), tr("t DM/ha"), kPasture, kShowTDMPerHa,
                 Field<float>(r, RECORD_FIELD(Residual)));
     f->AddCheck("MP_Return2Litter", tr("Return cut material to litter"),
@@ -556,18 +575,19 @@ TManagementPage::TManagementPage(QWidget* parent)
     checks->setObjectName("ImplementCut_pdk");
     connect(checks, &TPaddockChecks::Changed, this, &TSimulationPage::Changed);
     f->AddGroup(tr("Paddocks that may be cut"));
-    f->AddRow(QString(), checks,
-              [checks](const TEvsim& s) {
-                TPaddockFlags flags{};
-                for (int p = 1; p <= kMaxPaddocks; ++p) flags[p] = s.MP_CutParams().ImplementCut_pdk[p];
-                checks->SetFlags(flags);
-              },
-              [checks](TEvsim& s) {
-                TMP_CutParams p = s.MP_CutParams();
-                const TPaddockFlags flags = checks->Flags();
-                for (int k = 1; k <= kMaxPaddocks; ++k) p.ImplementCut_pdk[k] = flags[k];
-                s.SetMP_CutParams(p);
-              });
+    f->AddRow(
+        QString(), checks,
+        [checks](const TEvsim& s) {
+          TPaddockFlags flags{};
+          for (int p = 1; p <= kMaxPaddocks; ++p) flags[p] = s.MP_CutParams().ImplementCut_pdk[p];
+          checks->SetFlags(flags);
+        },
+        [checks](TEvsim& s) {
+          TMP_CutParams p = s.MP_CutParams();
+          const TPaddockFlags flags = checks->Flags();
+          for (int k = 1; k <= kMaxPaddocks; ++k) p.ImplementCut_pdk[k] = flags[k];
+          s.SetMP_CutParams(p);
+        });
     AddNode(mnConservationCuts, tr("Conservation cuts"), Scrolled(f), rotation);
   }
   {
@@ -581,26 +601,28 @@ TManagementPage::TManagementPage(QWidget* parent)
     auto* grid = new TDateListGrid({tr("Paddock")});
     grid->setObjectName("MP_CutDates");
     connect(grid, &TDateListGrid::Changed, this, &TSimulationPage::Changed);
-    f->AddRow(QString(), grid,
-              [grid](const TEvsim& s) {
-                const TMP_CutParams_date& d = s.MP_CutParams_date();
-                std::vector<TDateRow> rows;
-                for (int i = 0; i < d.CutDateCount && i < static_cast<int>(d.CutDate.size()); ++i)
-                  rows.push_back({d.CutDate[i],
-                                  {i < static_cast<int>(d.PdkNo_cut.size()) ? static_cast<double>(d.PdkNo_cut[i]) : 1.0}});
-                grid->SetRows(rows);
-              },
-              [grid](TEvsim& s) {
-                TMP_CutParams_date d = s.MP_CutParams_date();
-                d.CutDate.clear();
-                d.PdkNo_cut.clear();
-                for (const TDateRow& row : grid->Rows()) {
-                  d.CutDate.push_back(row.date);
-                  d.PdkNo_cut.push_back(std::clamp(static_cast<int>(std::lround(row.values[0])), 1, kMaxPaddocks));
-                }
-                d.CutDateCount = static_cast<int>(d.CutDate.size());
-                s.SetMP_CutParams_date(d);
-              });
+    f->AddRow(
+        QString(), grid,
+        [grid](const TEvsim& s) {
+          const TMP_CutParams_date& d = s.MP_CutParams_date();
+          std::vector<TDateRow> rows;
+          for (int i = 0; i < d.CutDateCount && i < static_cast<int>(d.CutDate.size()); ++i)
+            rows.push_back(
+                {d.CutDate[i],
+                 {i < static_cast<int>(d.PdkNo_cut.size()) ? static_cast<double>(d.PdkNo_cut[i]) : 1.0}});
+          grid->SetRows(rows);
+        },
+        [grid](TEvsim& s) {
+          TMP_CutParams_date d = s.MP_CutParams_date();
+          d.CutDate.clear();
+          d.PdkNo_cut.clear();
+          for (const TDateRow& row : grid->Rows()) {
+            d.CutDate.push_back(row.date);
+            d.PdkNo_cut.push_back(std::clamp(static_cast<int>(std::lround(row.values[0])), 1, kMaxPaddocks));
+          }
+          d.CutDateCount = static_cast<int>(d.CutDate.size());
+          s.SetMP_CutParams_date(d);
+        });
     AddNode(mnDatedCuts, tr("Cuts on set dates"), Scrolled(f), rotation);
   }
   {
@@ -610,7 +632,8 @@ TManagementPage::TManagementPage(QWidget* parent)
       TSettingsForm* f = NewForm();
       const auto r = CropRec(c);
       f->AddGroup(tr("Crop %1 on the crop paddock").arg(c));
-      f->AddCheck("ImplementGrazeCrop", tr("Implement this crop"), Field<bool>(r, RECORD_FIELD(ImplementGrazeCrop)));
+      f->AddCheck("ImplementGrazeCrop", tr("Implement this crop"),
+                  Field<bool>(r, RECORD_FIELD(ImplementGrazeCrop)));
       f->AddDayMonth("CropSow", tr("Sowing date"), Field<int>(r, RECORD_FIELD(dy_sow)),
                      Field<int>(r, RECORD_FIELD(mn_sow)));
       f->AddChoice("Harvest_option", tr("Crop ends"),
@@ -729,8 +752,9 @@ TManagementPage::TManagementPage(QWidget* parent)
       connect(table, &TMonthTable::Changed, this, &TSimulationPage::Changed);
       TSettingsForm* f = NewForm();
       f->AddNote(tr("Feeding order codes: 1 Pasture, 2 Min conc, 3 Max conc, 4 Min MR, 5 Max MR, 6 Forage."));
-      f->AddRow(QString(), table, [table](const TEvsim& s) { table->Load(s); },
-                [table](TEvsim& s) { table->Store(s); });
+      f->AddRow(
+          QString(), table, [table](const TEvsim& s) { table->Load(s); },
+          [table](TEvsim& s) { table->Store(s); });
       tabs->addTab(f, title);
     };
     addTable(planTable(&TEvsim::FeedMan_Lact, &TEvsim::SetFeedMan_Lact), tr("Lactating"));
@@ -778,8 +802,10 @@ TManagementPage::TManagementPage(QWidget* parent)
     const auto r = Rec(&TEvsim::FireParams, &TEvsim::SetFireParams);
     f->AddGroup(tr("Fire"));
     f->AddCheck("ImplementFire", tr("Implement fire"), Field<bool>(r, RECORD_FIELD(ImplementFire)));
-    f->AddDayMonth("Fire", tr("Fire date"), Field<int>(r, RECORD_FIELD(Fire_dy)), Field<int>(r, RECORD_FIELD(Fire_mn)));
-    f->AddInt("FireFreq", tr("Fire every"), tr("years"), {1, 100, 1, 0}, Field<int>(r, RECORD_FIELD(FireFreq)));
+    f->AddDayMonth("Fire", tr("Fire date"), Field<int>(r, RECORD_FIELD(Fire_dy)),
+                   Field<int>(r, RECORD_FIELD(Fire_mn)));
+    f->AddInt("FireFreq", tr("Fire every"), tr("years"), {1, 100, 1, 0},
+              Field<int>(r, RECORD_FIELD(FireFreq)));
     f->AddInt("Fire_yr_ref", tr("Reference year of regular fires"), QString(), {1901, 2099, 1, 0},
               Field<int>(r, RECORD_FIELD(Fire_yr_ref)));
     f->AddCheck("FireRandom", tr("Random fires (1 chance in the interval each year)"),
@@ -793,7 +819,8 @@ TManagementPage::TManagementPage(QWidget* parent)
                 Field<float>(r, RECORD_FIELD(be_CH4)));
     f->AddFloat("be_N2O", tr("Burnt N emitted as N2O"), tr("fraction"), kFraction, 1.0,
                 Field<float>(r, RECORD_FIELD(be_N2O)));
-    f->AddFloat("fN_ash", tr("N:C of ash"), tr("ratio"), kFraction, 1.0, Field<float>(r, RECORD_FIELD(fN_ash)));
+    f->AddFloat("fN_ash", tr("N:C of ash"), tr("ratio"), kFraction, 1.0,
+                Field<float>(r, RECORD_FIELD(fN_ash)));
     f->AddFloat("gam_ash", tr("Ash retained on the paddock"), tr("fraction"), kFraction, 1.0,
                 Field<float>(r, RECORD_FIELD(gam_ash)));
     AddNode(mnFire, tr("Fire"), Scrolled(f));
@@ -806,16 +833,17 @@ TManagementPage::TManagementPage(QWidget* parent)
     checks->setObjectName(name);
     connect(checks, &TPaddockChecks::Changed, this, &TSimulationPage::Changed);
     f->AddGroup(tr("Paddocks included"));
-    f->AddRow(QString(), checks,
-              [checks, get](const TEvsim& s) {
-                TPaddockFlags flags{};
-                for (int p = 1; p <= kMaxPaddocks; ++p) flags[p] = (s.*get)(p);
-                checks->SetFlags(flags);
-              },
-              [checks, set](TEvsim& s) {
-                const TPaddockFlags flags = checks->Flags();
-                for (int p = 1; p <= kMaxPaddocks; ++p) (s.*set)(p, flags[p]);
-              });
+    f->AddRow(
+        QString(), checks,
+        [checks, get](const TEvsim& s) {
+          TPaddockFlags flags{};
+          for (int p = 1; p <= kMaxPaddocks; ++p) flags[p] = (s.*get)(p);
+          checks->SetFlags(flags);
+        },
+        [checks, set](TEvsim& s) {
+          const TPaddockFlags flags = checks->Flags();
+          for (int p = 1; p <= kMaxPaddocks; ++p) (s.*set)(p, flags[p]);
+        });
   };
 
   // ---- fertiliser
@@ -827,7 +855,8 @@ TManagementPage::TManagementPage(QWidget* parent)
                    Plain<bool>([](const TEvsim& s) { return s.BulkNuTest(); },
                                [](TEvsim& s, bool v) { s.SetBulkNuTest(v); }));
     head->AddCheck("BulkNuApp", tr("Apply fertiliser to the urine-patch area too"),
-                   Plain<bool>([](const TEvsim& s) { return s.BulkNuApp(); }, [](TEvsim& s, bool v) { s.SetBulkNuApp(v); }));
+                   Plain<bool>([](const TEvsim& s) { return s.BulkNuApp(); },
+                               [](TEvsim& s, bool v) { s.SetBulkNuApp(v); }));
     paddockFlags(head, "ImplementFert", &TEvsim::ImplementFert, &TEvsim::SetImplementFert);
     column->addWidget(head);
     auto* tabs = new QTabWidget;
@@ -836,7 +865,8 @@ TManagementPage::TManagementPage(QWidget* parent)
       TSettingsForm* f = NewForm();
       const auto r = FertRec(k);
       f->AddGroup(tr("Strategy %1").arg(k));
-      f->AddCheck("FertImplement", tr("Implement fertilizer option"), Field<bool>(r, RECORD_FIELD(Implement)));
+      f->AddCheck("FertImplement", tr("Implement fertilizer option"),
+                  Field<bool>(r, RECORD_FIELD(Implement)));
       f->AddChoice("FertOption", tr("Apply by"),
                    {tr("Critical soil N (ppm)"), tr("Plant N as % of optimum"), tr("Rotation: graze"),
                     tr("Rotation: cut"), tr("Fixed date"), tr("Specified dates")},
@@ -849,42 +879,49 @@ TManagementPage::TManagementPage(QWidget* parent)
                   Field<float>(r, RECORD_FIELD(SoilNuCrit[elN])));
       f->AddFloat("LeafNuFracCrit", tr("Critical leaf N"), tr("% of optimum"), kPercent, kShowPercent,
                   Field<float>(r, RECORD_FIELD(LeafNuFracCrit[elN])));
-      f->AddInt("FertMinDays", tr("Minimum interval"), tr("days"), kDays, Field<int>(r, RECORD_FIELD(MinDaysBetweenApp)));
+      f->AddInt("FertMinDays", tr("Minimum interval"), tr("days"), kDays,
+                Field<int>(r, RECORD_FIELD(MinDaysBetweenApp)));
       f->AddCheck("ApplyDailyEquiv", tr("Rotation options: amount per day since release"),
                   Field<bool>(r, RECORD_FIELD(ApplyDailyEquiv)));
-      f->AddDayMonth("FertApp", tr("Fixed date"), Field<int>(r, RECORD_FIELD(App_dy)), Field<int>(r, RECORD_FIELD(App_mn)));
-      f->AddCheck("FertApplydtRange", tr("Only between these dates"), Field<bool>(r, RECORD_FIELD(ApplydtRange)));
-      f->AddDayMonth("FertStart", tr("From"), Field<int>(r, RECORD_FIELD(dy_start)), Field<int>(r, RECORD_FIELD(mn_start)));
-      f->AddDayMonth("FertEnd", tr("To"), Field<int>(r, RECORD_FIELD(dy_end)), Field<int>(r, RECORD_FIELD(mn_end)));
+      f->AddDayMonth("FertApp", tr("Fixed date"), Field<int>(r, RECORD_FIELD(App_dy)),
+                     Field<int>(r, RECORD_FIELD(App_mn)));
+      f->AddCheck("FertApplydtRange", tr("Only between these dates"),
+                  Field<bool>(r, RECORD_FIELD(ApplydtRange)));
+      f->AddDayMonth("FertStart", tr("From"), Field<int>(r, RECORD_FIELD(dy_start)),
+                     Field<int>(r, RECORD_FIELD(mn_start)));
+      f->AddDayMonth("FertEnd", tr("To"), Field<int>(r, RECORD_FIELD(dy_end)),
+                     Field<int>(r, RECORD_FIELD(mn_end)));
       f->AddGroup(tr("Specified dates"));
       auto* grid = new TDateListGrid({tr("Nitrate N\nkg N/ha"), tr("Ammonium N\nkg N/ha")});
       grid->setObjectName("FertDates");
       connect(grid, &TDateListGrid::Changed, this, &TSimulationPage::Changed);
-      f->AddRow(QString(), grid,
-                [grid, k](const TEvsim& s) {
-                  const TFertParams_date& d = s.Fertilizer(k).Params().FertParams_date;
-                  std::vector<TDateRow> rows;
-                  for (int i = 0; i < d.FertDateCount && i < static_cast<int>(d.FertDate.size()); ++i) {
-                    const TCSArrayS a = i < static_cast<int>(d.FertDateAmount.size()) ? d.FertDateAmount[i] : TCSArrayS{};
-                    rows.push_back({d.FertDate[i], {a[csNO3] * kShowKgPerHa, a[csNH4] * kShowKgPerHa}});
-                  }
-                  grid->SetRows(rows);
-                },
-                [grid, k](TEvsim& s) {
-                  TFertParams p = s.Fertilizer(k).Params();
-                  TFertParams_date& d = p.FertParams_date;
-                  d.FertDate.clear();
-                  d.FertDateAmount.clear();
-                  for (const TDateRow& row : grid->Rows()) {
-                    TCSArrayS a{};
-                    a[csNO3] = static_cast<float>(row.values[0] / kShowKgPerHa);
-                    a[csNH4] = static_cast<float>(row.values[1] / kShowKgPerHa);
-                    d.FertDate.push_back(row.date);
-                    d.FertDateAmount.push_back(a);
-                  }
-                  d.FertDateCount = static_cast<int>(d.FertDate.size());
-                  s.Fertilizer(k).SetParams(p);
-                });
+      f->AddRow(
+          QString(), grid,
+          [grid, k](const TEvsim& s) {
+            const TFertParams_date& d = s.Fertilizer(k).Params().FertParams_date;
+            std::vector<TDateRow> rows;
+            for (int i = 0; i < d.FertDateCount && i < static_cast<int>(d.FertDate.size()); ++i) {
+              const TCSArrayS a =
+                  i < static_cast<int>(d.FertDateAmount.size()) ? d.FertDateAmount[i] : TCSArrayS{};
+              rows.push_back({d.FertDate[i], {a[csNO3] * kShowKgPerHa, a[csNH4] * kShowKgPerHa}});
+            }
+            grid->SetRows(rows);
+          },
+          [grid, k](TEvsim& s) {
+            TFertParams p = s.Fertilizer(k).Params();
+            TFertParams_date& d = p.FertParams_date;
+            d.FertDate.clear();
+            d.FertDateAmount.clear();
+            for (const TDateRow& row : grid->Rows()) {
+              TCSArrayS a{};
+              a[csNO3] = static_cast<float>(row.values[0] / kShowKgPerHa);
+              a[csNH4] = static_cast<float>(row.values[1] / kShowKgPerHa);
+              d.FertDate.push_back(row.date);
+              d.FertDateAmount.push_back(a);
+            }
+            d.FertDateCount = static_cast<int>(d.FertDate.size());
+            s.Fertilizer(k).SetParams(p);
+          });
       tabs->addTab(Scrolled(f), tr("Strategy %1").arg(k));
     }
     column->addWidget(tabs, 1);
@@ -904,12 +941,14 @@ TManagementPage::TManagementPage(QWidget* parent)
       TSettingsForm* f = NewForm();
       const auto r = IrrigRec(k);
       f->AddGroup(tr("Strategy %1").arg(k));
-      f->AddCheck("IrrigImplement", tr("Implement irrigation option"), Field<bool>(r, RECORD_FIELD(Implement)));
+      f->AddCheck("IrrigImplement", tr("Implement irrigation option"),
+                  Field<bool>(r, RECORD_FIELD(Implement)));
       f->AddChoice("IrrigOption", tr("Irrigate by"),
-                   {tr("Rainfall deficit"), tr("Soil water status"), tr("Plant water status"), tr("Fixed intervals"),
-                    tr("Specified dates")},
+                   {tr("Rainfall deficit"), tr("Soil water status"), tr("Plant water status"),
+                    tr("Fixed intervals"), tr("Specified dates")},
                    1, Field<int>(r, RECORD_FIELD(IrrigOption)));
-      f->AddInt("IrrigAmount", tr("Amount per application"), tr("mm"), {0, 500, 5, 0}, Field<int>(r, RECORD_FIELD(Amount)));
+      f->AddInt("IrrigAmount", tr("Amount per application"), tr("mm"), {0, 500, 5, 0},
+                Field<int>(r, RECORD_FIELD(Amount)));
       f->AddInt("RainfallDeficitCrit", tr("Critical rainfall deficit (ET - rain)"), tr("mm"), {0, 1000, 5, 0},
                 Field<int>(r, RECORD_FIELD(RainfallDeficitCrit)));
       f->AddFloat("SoilWaterFracCrit", tr("Critical plant-available soil water"), "%", kPercent, kShowPercent,
@@ -918,39 +957,46 @@ TManagementPage::TManagementPage(QWidget* parent)
                   Field<float>(r, RECORD_FIELD(GLFwaterCrit)));
       f->AddInt("IrrigInterval", tr("Fixed interval"), tr("days"), {1, 365, 1, 0},
                 Field<int>(r, RECORD_FIELD(IrrigInterval)));
-      f->AddInt("IrrigMinDays", tr("Minimum interval"), tr("days"), kDays, Field<int>(r, RECORD_FIELD(MinDaysBetweenApp)));
-      f->AddInt("hour_start", tr("Water from"), tr("hour of day"), {0, 24, 1, 0}, Field<int>(r, RECORD_FIELD(hour_start)));
-      f->AddInt("hour_end", tr("Water until"), tr("hour of day"), {0, 24, 1, 0}, Field<int>(r, RECORD_FIELD(hour_end)));
-      f->AddCheck("IrrigApplydtRange", tr("Only between these dates"), Field<bool>(r, RECORD_FIELD(ApplydtRange)));
+      f->AddInt("IrrigMinDays", tr("Minimum interval"), tr("days"), kDays,
+                Field<int>(r, RECORD_FIELD(MinDaysBetweenApp)));
+      f->AddInt("hour_start", tr("Water from"), tr("hour of day"), {0, 24, 1, 0},
+                Field<int>(r, RECORD_FIELD(hour_start)));
+      f->AddInt("hour_end", tr("Water until"), tr("hour of day"), {0, 24, 1, 0},
+                Field<int>(r, RECORD_FIELD(hour_end)));
+      f->AddCheck("IrrigApplydtRange", tr("Only between these dates"),
+                  Field<bool>(r, RECORD_FIELD(ApplydtRange)));
       f->AddDayMonth("IrrigStart", tr("From"), Field<int>(r, RECORD_FIELD(dy_start)),
                      Field<int>(r, RECORD_FIELD(mn_start)));
-      f->AddDayMonth("IrrigEnd", tr("To"), Field<int>(r, RECORD_FIELD(dy_end)), Field<int>(r, RECORD_FIELD(mn_end)));
+      f->AddDayMonth("IrrigEnd", tr("To"), Field<int>(r, RECORD_FIELD(dy_end)),
+                     Field<int>(r, RECORD_FIELD(mn_end)));
       f->AddGroup(tr("Specified dates"));
       auto* grid = new TDateListGrid({tr("Amount\nmm")});
       grid->setObjectName("IrrigDates");
       connect(grid, &TDateListGrid::Changed, this, &TSimulationPage::Changed);
-      f->AddRow(QString(), grid,
-                [grid, k](const TEvsim& s) {
-                  const TIrrigParams_date& d = s.Irrigation(k).Params().IrrigParams_date;
-                  std::vector<TDateRow> rows;
-                  for (int i = 0; i < d.IrrigDateCount && i < static_cast<int>(d.IrrigDate.size()); ++i)
-                    rows.push_back({d.IrrigDate[i], {i < static_cast<int>(d.IrrigDateAmount.size())
-                                                         ? static_cast<double>(d.IrrigDateAmount[i])
-                                                         : 0.0}});
-                  grid->SetRows(rows);
-                },
-                [grid, k](TEvsim& s) {
-                  TIrrigParams p = s.Irrigation(k).Params();
-                  TIrrigParams_date& d = p.IrrigParams_date;
-                  d.IrrigDate.clear();
-                  d.IrrigDateAmount.clear();
-                  for (const TDateRow& row : grid->Rows()) {
-                    d.IrrigDate.push_back(row.date);
-                    d.IrrigDateAmount.push_back(static_cast<float>(row.values[0]));
-                  }
-                  d.IrrigDateCount = static_cast<int>(d.IrrigDate.size());
-                  s.Irrigation(k).SetParams(p);
-                });
+      f->AddRow(
+          QString(), grid,
+          [grid, k](const TEvsim& s) {
+            const TIrrigParams_date& d = s.Irrigation(k).Params().IrrigParams_date;
+            std::vector<TDateRow> rows;
+            for (int i = 0; i < d.IrrigDateCount && i < static_cast<int>(d.IrrigDate.size()); ++i)
+              rows.push_back(
+                  {d.IrrigDate[i],
+                   {i < static_cast<int>(d.IrrigDateAmount.size()) ? static_cast<double>(d.IrrigDateAmount[i])
+                                                                   : 0.0}});
+            grid->SetRows(rows);
+          },
+          [grid, k](TEvsim& s) {
+            TIrrigParams p = s.Irrigation(k).Params();
+            TIrrigParams_date& d = p.IrrigParams_date;
+            d.IrrigDate.clear();
+            d.IrrigDateAmount.clear();
+            for (const TDateRow& row : grid->Rows()) {
+              d.IrrigDate.push_back(row.date);
+              d.IrrigDateAmount.push_back(static_cast<float>(row.values[0]));
+            }
+            d.IrrigDateCount = static_cast<int>(d.IrrigDate.size());
+            s.Irrigation(k).SetParams(p);
+          });
       tabs->addTab(Scrolled(f), tr("Strategy %1").arg(k));
     }
     column->addWidget(tabs, 1);
@@ -970,14 +1016,18 @@ TManagementPage::TManagementPage(QWidget* parent)
       TSettingsForm* f = NewForm();
       const auto r = NIRec(k);
       f->AddGroup(tr("Strategy %1").arg(k));
-      f->AddCheck("NIImplement", tr("Implement nitrification inhibitor"), Field<bool>(r, RECORD_FIELD(Implement)));
+      f->AddCheck("NIImplement", tr("Implement nitrification inhibitor"),
+                  Field<bool>(r, RECORD_FIELD(Implement)));
       f->AddDayMonth("NIApp", tr("Application date"), Field<int>(r, RECORD_FIELD(App_dy)),
                      Field<int>(r, RECORD_FIELD(App_mn)));
-      f->AddFloat("NI_init", tr("Initial value"), tr("0-1"), kFraction, 1.0, Field<float>(r, RECORD_FIELD(NI_init)));
-      f->AddInt("NI_duration", tr("Duration"), tr("days"), {1, 3650, 1, 0}, Field<int>(r, RECORD_FIELD(NI_duration)));
+      f->AddFloat("NI_init", tr("Initial value"), tr("0-1"), kFraction, 1.0,
+                  Field<float>(r, RECORD_FIELD(NI_init)));
+      f->AddInt("NI_duration", tr("Duration"), tr("days"), {1, 3650, 1, 0},
+                Field<int>(r, RECORD_FIELD(NI_duration)));
       f->AddFloat("NI_q", tr("Curvature coefficient"), QString(), {0, 20, 0.1, 2}, 1.0,
                   Field<float>(r, RECORD_FIELD(NI_q)));
-      f->AddNote(tr("The rate of nitrification of ammonium is reduced in proportion to the inhibition coefficient"));
+      f->AddNote(
+          tr("The rate of nitrification of ammonium is reduced in proportion to the inhibition coefficient"));
       tabs->addTab(Scrolled(f), tr("Strategy %1").arg(k));
     }
     column->addWidget(tabs, 1);

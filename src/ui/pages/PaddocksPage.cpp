@@ -21,10 +21,9 @@
 #include "messages/Messages.hpp"
 #include "messages/UserMessage.hpp"
 #include "ui/MessageBoxes.hpp"
-#include "ui/pages/SettingsForm.hpp"
-
 #include "ui/dialogs/FrmCopyMsg.hpp"
 #include "ui/dialogs/FrmParamsSave.hpp"
+#include "ui/pages/SettingsForm.hpp"
 
 namespace fs = std::filesystem;
 
@@ -35,8 +34,8 @@ namespace {
 // A set's name in the library: its file name without folder and extension.
 std::string SetName(const std::string& file) { return fs::path(file).stem().string(); }
 
-const char* const kSlotNames[] = {"",        "Pasture 1", "Pasture 2", "Pasture 3", "Pasture 4",
-                                  "Pasture 5", "Crop 1",  "Crop 2",    "Crop 3"};
+const char* const kSlotNames[] = {"",          "Pasture 1", "Pasture 2", "Pasture 3", "Pasture 4",
+                                  "Pasture 5", "Crop 1",    "Crop 2",    "Crop 3"};
 
 TLibraryKind SlotLibrary(int ps) { return ps < kFirstCropSlot ? TLibraryKind::Pasture : TLibraryKind::Crop; }
 
@@ -76,7 +75,8 @@ TPaddocksPage::TPaddocksPage(TVDFrmOptions& options, TSimulationAccess simulatio
     return dialog.execute(name);
   };
   AskExportFile = [this](const QString& preset) {
-    return QFileDialog::getSaveFileName(this, tr("Export"), preset + ".pdkx", tr("Paddock init file (*.pdkx)"));
+    return QFileDialog::getSaveFileName(this, tr("Export"), preset + ".pdkx",
+                                        tr("Paddock init file (*.pdkx)"));
   };
   AskImportFile = [this] {
     return QFileDialog::getOpenFileName(this, tr("Import"), QString(), tr("Paddock init file (*.pdkx)"));
@@ -159,7 +159,8 @@ void TPaddocksPage::BuildPaddockSettings(QVBoxLayout* column) {
     });
     return entry;
   };
-  FArea = number("Area", tr("Area (ha)"), {0.01, 100000, 1, 2}, [](TPaddockParams& p, float v) { p.area = v; });
+  FArea =
+      number("Area", tr("Area (ha)"), {0.01, 100000, 1, 2}, [](TPaddockParams& p, float v) { p.area = v; });
   FInclination = number("Inclination", tr("Slope (m/m)"), {0, 1, 0.01, 3},
                         [](TPaddockParams& p, float v) { p.inclination = v; });
   FLatFlow = number("LatFlowLength", tr("Lateral flow length (m)"), {0, 10000, 10, 0},
@@ -362,8 +363,10 @@ void TPaddocksPage::FillSetChooser(QComboBox* box, TLibraryKind kind, int curren
   // The default soil sets are offered always, a default plant set while a slot has it.
   if (system || kind == TLibraryKind::Water || kind == TLibraryKind::Nutrient)
     box->addItem(QString::fromStdString(builtIn[0]), kSystemSet);
-  for (size_t t = 1; t < builtIn.size(); ++t) box->addItem(QString::fromStdString(builtIn[t]), static_cast<int>(t));
-  for (const std::string& file : FOptions.UserFileNames(kind)) box->addItem(QString::fromStdString(SetName(file)), 0);
+  for (size_t t = 1; t < builtIn.size(); ++t)
+    box->addItem(QString::fromStdString(builtIn[t]), static_cast<int>(t));
+  for (const std::string& file : FOptions.UserFileNames(kind))
+    box->addItem(QString::fromStdString(SetName(file)), 0);
   int index = -1;
   if (system)
     index = box->findData(kSystemSet);
@@ -392,7 +395,8 @@ bool TPaddocksPage::ChooseSet(int slot, QComboBox* box) {
     const int kind = slot < kFirstCropSlot ? 0 : 1;
     TEvPlant plant(type, kind);
     if (fromLibrary) {
-      ok = LoadPlantFile(FOptions.GetFullFileName(SlotLibrary(slot), name), kPlantModule, props, plant, &error);
+      ok = LoadPlantFile(FOptions.GetFullFileName(SlotLibrary(slot), name), kPlantModule, props, plant,
+                         &error);
       plant.SetName(name);
       failure = msg::kErrorOpeningPlantFile;
     }
@@ -502,7 +506,8 @@ void TPaddocksPage::SaveInitialConditions() {
   const TPdkVars_IC ic = CurrentInitialConditions(FSimulation().Paddock(FEdited));
   std::string error;
   if (!SavePdkVarsICFile(FOptions.GetFullPdkFileName(name), ic, &error)) {
-    ShowMessage(this, std::string(msg::kErrorSavingFile) + std::string(veldra::kMessageLineBreak) + error, TBoxKind::Error);
+    ShowMessage(this, std::string(msg::kErrorSavingFile) + std::string(veldra::kMessageLineBreak) + error,
+                TBoxKind::Error);
     return;
   }
   FOptions.SetUserPdkFileNames();
@@ -533,7 +538,8 @@ void TPaddocksPage::ExportInitialConditions() {
   fs::copy_file(FOptions.GetFullPdkFileName(name), fs::path(target.toStdString()),
                 fs::copy_options::overwrite_existing, ec);
   if (ec)
-    ShowMessage(this, std::string(msg::kErrorSavingFile) + std::string(veldra::kMessageLineBreak) + ec.message(),
+    ShowMessage(this,
+                std::string(msg::kErrorSavingFile) + std::string(veldra::kMessageLineBreak) + ec.message(),
                 TBoxKind::Error);
 }
 
@@ -555,7 +561,8 @@ void TPaddocksPage::ImportInitialConditions() {
   if (FOptions.GetPdkFileID(name) >= 0 && !ConfirmOverwrite(this, name)) return;
   std::string error;
   if (!SavePdkVarsICFile(FOptions.GetFullPdkFileName(name), ic, &error)) {
-    ShowMessage(this, std::string(msg::kErrorSavingFile) + std::string(veldra::kMessageLineBreak) + error, TBoxKind::Error);
+    ShowMessage(this, std::string(msg::kErrorSavingFile) + std::string(veldra::kMessageLineBreak) + error,
+                TBoxKind::Error);
     return;
   }
   FOptions.SetUserPdkFileNames();

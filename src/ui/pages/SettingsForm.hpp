@@ -82,11 +82,13 @@ class TSettingsForm : public QWidget {
   void AddNote(const QString& text);
 
   // Controls get the object name; labels read "label (unit)".
-  QCheckBox* AddCheck(const QString& name, const QString& text, std::pair<TGetter<bool>, TSetter<bool>> access);
+  QCheckBox* AddCheck(const QString& name, const QString& text,
+                      std::pair<TGetter<bool>, TSetter<bool>> access);
   QAbstractSpinBox* AddInt(const QString& name, const QString& label, const QString& unit, TNumberRange range,
                            std::pair<TGetter<int>, TSetter<int>> access);
-  QAbstractSpinBox* AddFloat(const QString& name, const QString& label, const QString& unit, TNumberRange range,
-                             double scale, std::pair<TGetter<float>, TSetter<float>> access);
+  QAbstractSpinBox* AddFloat(const QString& name, const QString& label, const QString& unit,
+                             TNumberRange range, double scale,
+                             std::pair<TGetter<float>, TSetter<float>> access);
   // A choice; the value held is the item's position plus offset.
   QComboBox* AddChoice(const QString& name, const QString& label, const QStringList& items, int offset,
                        std::pair<TGetter<int>, TSetter<int>> access);

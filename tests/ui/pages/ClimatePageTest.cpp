@@ -1,13 +1,12 @@
 // The Climate page's source: a SILO file loaded through the page, a file that is not there, and
 // the Excel settings asking for "Read" again.
 
-#include "ui/pages/ClimatePage.hpp"
-
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 
 #include "graphs/EvGraph2.hpp"
+#include "ui/pages/ClimatePage.hpp"
 #include "ui/pages/PagesTestKit.hpp"
 #include "ui/pages/SettingsForm.hpp"
 
@@ -44,7 +43,8 @@ TEST_F(ClimatePage, ASiloFileLoadsIntoTheRecordWithItsSiteAndSummaryGraphs) {
   EXPECT_GT(Sim->Climate().Params().lat, -28.0f);  // Dalby, about 27 degrees south
   EXPECT_LT(Sim->Climate().Params().lat, -26.0f);
   EXPECT_NEAR(EntryValue(Page->findChild<QAbstractSpinBox*>("lat")), Sim->Climate().Params().lat, 0.005);
-  EXPECT_EQ(Page->findChild<QLabel*>("SiloFileName")->text(), ShortenedFileName(QString::fromStdString(file)));
+  EXPECT_EQ(Page->findChild<QLabel*>("SiloFileName")->text(),
+            ShortenedFileName(QString::fromStdString(file)));
   const TEvGraph2* annual = Page->findChild<TEvGraph2*>("ClimateGraph1");
   ASSERT_NE(annual, nullptr);
   EXPECT_EQ(annual->NoPts() + 1, Sim->Climate().Dates().yr_end - Sim->Climate().Dates().yr_start + 1);

@@ -1,7 +1,5 @@
 // The date-list grid: dates as users write them, Paste of spreadsheet rows, Clear.
 
-#include "ui/pages/DateListGrid.hpp"
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,6 +9,7 @@
 #include <QTest>
 
 #include "model/EvDates.hpp"
+#include "ui/pages/DateListGrid.hpp"
 
 namespace veldra::ui {
 namespace {
@@ -22,10 +21,18 @@ TEST(DateListGrid, ReadsDatesAsUsersWriteThem) {
     int y, m, d;
   };
   const TCase cases[] = {
-      {"1/3/2005", true, 2005, 3, 1},     {"01/03/2005", true, 2005, 3, 1}, {"29.2.2004", true, 2004, 2, 29},
-      {"15-11-1999", true, 1999, 11, 15}, {"2010-07-04", true, 2010, 7, 4}, {"29/2/2005", false, 0, 0, 0},
-      {"31/4/2005", false, 0, 0, 0},      {"1/1/1900", false, 0, 0, 0},     {"1/1/2100", false, 0, 0, 0},
-      {"Date", false, 0, 0, 0},           {"", false, 0, 0, 0},             {"3/2005", false, 0, 0, 0},
+      {"1/3/2005", true, 2005, 3, 1},
+      {"01/03/2005", true, 2005, 3, 1},
+      {"29.2.2004", true, 2004, 2, 29},
+      {"15-11-1999", true, 1999, 11, 15},
+      {"2010-07-04", true, 2010, 7, 4},
+      {"29/2/2005", false, 0, 0, 0},
+      {"31/4/2005", false, 0, 0, 0},
+      {"1/1/1900", false, 0, 0, 0},
+      {"1/1/2100", false, 0, 0, 0},
+      {"Date", false, 0, 0, 0},
+      {"", false, 0, 0, 0},
+      {"3/2005", false, 0, 0, 0},
   };
   for (const TCase& c : cases) {
     TDateTime date = -1.0;
@@ -47,7 +54,8 @@ TEST(DateListGrid, PasteTakesSpreadsheetRowsInDateOrderAndClearEmptiesTheList) {
 
   // A heading row, rows out of order, a short row, and a comma-decimal cell that is no number.
   QApplication::clipboard()->setText(
-      "Date\tHead\tAmount\r\n20/5/2003\t40\t2.5\r\n1/2/2003\t30\r\nnot a date\t1\t1\r\n3/3/2003\t10\t1,5\r\n");
+      "Date\tHead\tAmount\r\n20/5/2003\t40\t2.5\r\n1/2/2003\t30\r\nnot a "
+      "date\t1\t1\r\n3/3/2003\t10\t1,5\r\n");
   QTest::mouseClick(grid.findChild<QPushButton*>("PasteButton"), Qt::LeftButton);
   const std::vector<TDateRow> expected{{EncodeDate(2003, 2, 1), {30, 0}},
                                        {EncodeDate(2003, 3, 3), {10, 0}},

@@ -1,8 +1,6 @@
 // The Paddocks page: the implemented area text, copying a paddock to others, and the saved
 // initial-condition sets of the library.
 
-#include "ui/pages/PaddocksPage.hpp"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +11,7 @@
 
 #include "files/EvSimFileHandling.hpp"
 #include "ui/dialogs/FrmCopyMsg.hpp"
+#include "ui/pages/PaddocksPage.hpp"
 #include "ui/pages/PagesTestKit.hpp"
 #include "ui/pages/SettingsForm.hpp"
 
@@ -184,8 +183,9 @@ TEST_F(PaddocksPage, ImportTellsOfAMissingOrBrokenFileAndTakesAGoodOneUnderItsNa
     QString text;
     TBoxKind kind;
   };
-  const TCase cases[] = {{missing, QString::fromStdString("Can't find file: " + missing), TBoxKind::Information},
-                         {broken, QString::fromStdString("Error opening file: \n\n" + broken), TBoxKind::Error}};
+  const TCase cases[] = {
+      {missing, QString::fromStdString("Can't find file: " + missing), TBoxKind::Information},
+      {broken, QString::fromStdString("Error opening file: \n\n" + broken), TBoxKind::Error}};
   for (const TCase& c : cases) {
     Shown.clear();
     Page->AskImportFile = [&c] { return QString::fromStdString(c.file); };

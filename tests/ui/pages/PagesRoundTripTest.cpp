@@ -79,7 +79,8 @@ TEST_F(PagesRoundTrip, TheRunCheckOpensTheRotationPhasesAtNodeTen) {
   TManagementPage page;
   page.SelectNode(10);
   EXPECT_EQ(page.CurrentNode(), mnRotationPhases);
-  EXPECT_EQ(Child<QStackedWidget>(page, "ManagementPages")->currentWidget(), Child<QTabWidget>(page, "PhaseTabs"));
+  EXPECT_EQ(Child<QStackedWidget>(page, "ManagementPages")->currentWidget(),
+            Child<QTabWidget>(page, "PhaseTabs"));
   page.SelectNode(99);  // no such node: nothing changes
   EXPECT_EQ(page.CurrentNode(), mnRotationPhases);
 }

@@ -64,7 +64,8 @@ inline void Click(QWidget* button) {
   ASSERT_NE(button, nullptr);
   QCoreApplication::processEvents();
   ASSERT_FALSE(button->rect().isEmpty());
-  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(std::min(8, button->width() / 2), button->height() / 2));
+  QTest::mouseClick(button, Qt::LeftButton, {},
+                    QPoint(std::min(8, button->width() / 2), button->height() / 2));
 }
 
 }  // namespace veldra::ui::testkit
