@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "files/EvSimFileHandling.hpp"
+#include "files/FileProps.hpp"
 #include "ui/dialogs/FrmCopyMsg.hpp"
 #include "ui/pages/PaddocksPage.hpp"
 #include "ui/pages/PagesTestKit.hpp"
@@ -123,6 +124,36 @@ TEST_F(PaddocksPage, CopyGivesTheEditedPaddocksSetUpToTheTickedOnesAndHonoursDon
   }
   EXPECT_FLOAT_EQ(Sim->Paddock(3).Params().area, 1.0f) << "an unticked paddock keeps its own";
   EXPECT_FALSE(Sim->Paddock(3).GetImplement_ps(3));
+}
+
+TEST_F(PaddocksPage, ALibrarySetChosenForASlotIsReadAndAnUnreadableOneIsRefused) {
+  TEvPlant clover(11, 0);  // the built-in white clover
+  clover.SetName("Hill clover");
+  ASSERT_TRUE(SavePlantFile(Options->GetFullFileName(TLibraryKind::Pasture, "Hill clover"),
+                            NewFileProps("Milvane", "tester"), clover));
+  testkit::Spit(Options->GetFullFileName(TLibraryKind::Pasture, "Broken"), "<Veldra>");
+  Options->SetAllUserFileNames();
+  Page->RefreshSetChoosers();
+  auto* slot2 = Child<QComboBox>("PlantSet2");
+  const auto choose = [slot2](const char* name) {
+    const int i = slot2->findText(name);
+    ASSERT_GE(i, 0) << name;
+    slot2->setCurrentIndex(i);
+    emit slot2->activated(i);  // as the user's choice in the list
+  };
+
+  choose("Hill clover");
+  EXPECT_TRUE(Shown.empty());
+  choose("Broken");
+  ASSERT_EQ(Shown.size(), 1u);
+  EXPECT_TRUE(Shown[0].text.startsWith("Error opening Plant file")) << Shown[0].text.toStdString();
+  EXPECT_EQ(slot2->currentText(), "Hill clover") << "the slot keeps the set it has";
+
+  Page->Store(*Sim);
+  const TEvPlant& stored = Sim->Paddock(1).Plant(2);
+  EXPECT_EQ(stored.PlantType(), 0);
+  EXPECT_EQ(stored.Name(), "Hill clover");
+  EXPECT_TRUE(stored.Legume());
 }
 
 TEST_F(PaddocksPage, SavingASetAsksBeforeOverwritingOne) {

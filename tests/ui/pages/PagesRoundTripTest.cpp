@@ -1,13 +1,18 @@
 // Each page: a setting changed through its controls as a user does is stored into the
 // simulation, saved in a simulation file, and found again after reopening it in a new page.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QPushButton>
 #include <QComboBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 
 #include "files/SimulationFile.hpp"
+#include "model/EvDates.hpp"
+#include "ui/pages/DateListGrid.hpp"
 #include "ui/pages/ClimatePage.hpp"
 #include "ui/pages/ManagementPage.hpp"
 #include "ui/pages/PaddocksPage.hpp"
@@ -58,7 +63,14 @@ TEST_F(PagesRoundTrip, ManagementSettingsEditedInTheTreeSurviveTheSimulationFile
   page.SelectNode(mnIrrigation);
   auto* irrigation = Child<QTabWidget>(page, "IrrigTabs");
   testkit::TypeInto(irrigation->widget(0)->findChild<QAbstractSpinBox*>("IrrigAmount"), "35");
-  EXPECT_GE(changes, 3);
+  // Fertiliser dates pasted from a spreadsheet, in kg N/ha.
+  page.SelectNode(mnFertiliser);
+  auto* fertiliser = Child<QTabWidget>(page, "FertTabs");
+  auto* dates = fertiliser->widget(1)->findChild<TDateListGrid*>("FertDates");
+  ASSERT_NE(dates, nullptr);
+  QApplication::clipboard()->setText("15/9/2005\t0\t40\n1/10/2005\t10\t20\n");
+  testkit::Click(dates->findChild<QPushButton*>("PasteButton"));
+  EXPECT_GE(changes, 4);
 
   const float wcut = Sim->MP_CutParams().Wcut;
   page.Store(*Sim);
@@ -66,6 +78,11 @@ TEST_F(PagesRoundTrip, ManagementSettingsEditedInTheTreeSurviveTheSimulationFile
   EXPECT_TRUE(Sim->MP_implement_phase(3));
   EXPECT_EQ(Sim->Irrigation(1).Params().Amount, 35);
   EXPECT_EQ(Sim->MP_CutParams().Wcut, wcut) << "a value not touched is stored as loaded";
+  const TFertParams_date& stored = Sim->Fertilizer(2).Params().FertParams_date;
+  ASSERT_EQ(stored.FertDateCount, 2);
+  EXPECT_EQ(stored.FertDate[1], EncodeDate(2005, 10, 1));
+  EXPECT_FLOAT_EQ(stored.FertDateAmount[0][csNH4], 40.0f / 1e4f);  // kg N/m2
+  EXPECT_FLOAT_EQ(stored.FertDateAmount[1][csNO3], 10.0f / 1e4f);
 
   const std::unique_ptr<TEvsim> reopened = SavedAndReopened();
   TManagementPage again;
@@ -73,6 +90,8 @@ TEST_F(PagesRoundTrip, ManagementSettingsEditedInTheTreeSurviveTheSimulationFile
   EXPECT_NEAR(EntryValue(Child<QAbstractSpinBox>(again, "SP_Residual_monthly")), 2.5, 1e-9);
   EXPECT_TRUE(reopened->MP_implement_phase(3));
   EXPECT_EQ(reopened->Irrigation(1).Params().Amount, 35);
+  EXPECT_EQ(again.findChild<QTabWidget*>("FertTabs")->widget(1)->findChild<TDateListGrid*>("FertDates")->Rows(),
+            dates->Rows());
 }
 
 TEST_F(PagesRoundTrip, TheRunCheckOpensTheRotationPhasesAtNodeTen) {
