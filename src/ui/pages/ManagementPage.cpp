@@ -2,19 +2,23 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "model/EvSim.hpp"
+#include "ui/dialogs/FrmCopyMsg.hpp"
 #include "ui/pages/DateListGrid.hpp"
 #include "ui/pages/MonthTable.hpp"
 #include "ui/pages/PaddockChecks.hpp"
@@ -101,8 +105,8 @@ std::vector<TDateRow> DateRows(const std::vector<TDateTime>& dates, int count) {
 
 }  // namespace
 
-TManagementPage::TManagementPage(QWidget* parent)
-    : TSimulationPage(parent), FTree(new QTreeWidget), FPages(new QStackedWidget) {
+TManagementPage::TManagementPage(TVDFrmOptions& options, QWidget* parent)
+    : TSimulationPage(parent), FOptions(options), FTree(new QTreeWidget), FPages(new QStackedWidget) {
   FTree->setObjectName("ManagementTree");
   FTree->setHeaderHidden(true);
   FTree->setMinimumWidth(210);
@@ -755,6 +759,16 @@ TManagementPage::TManagementPage(QWidget* parent)
       f->AddRow(
           QString(), table, [table](const TEvsim& s) { table->Load(s); },
           [table](TEvsim& s) { table->Store(s); });
+      auto* copy = new QPushButton(tr("Copy the chosen month to every month"));
+      copy->setObjectName("CopyMonth");
+      f->AddRow(
+          QString(), copy, [](const TEvsim&) {}, [](TEvsim&) {});
+      connect(copy, &QPushButton::clicked, this, [this, table] {
+        const int row = table->Table()->currentRow();
+        if (row < 0) return;
+        table->CopyMonthToAll(row + 1);
+        ShowCopyMsg(2, FOptions, QCursor::pos(), this);
+      });
       tabs->addTab(f, title);
     };
     addTable(planTable(&TEvsim::FeedMan_Lact, &TEvsim::SetFeedMan_Lact), tr("Lactating"));

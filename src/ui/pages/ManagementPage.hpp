@@ -4,10 +4,12 @@
 // single-paddock cutting, crop and grazing rules, the subdivided paddock, the multiple-paddock
 // rotation with its phases, conservation cuts, dated cuts and crops, supplements and the monthly
 // feed plans, fire, and the fertiliser, irrigation and nitrification-inhibitor strategies.
-// Date lists are edited in grids with "Paste" and "Clear".
+// Date lists are edited in grids with "Paste" and "Clear"; a month's feed plan can be copied to
+// every month.
 
 #include <vector>
 
+#include "files/VDFrmOptions.hpp"
 #include "ui/pages/SimulationPage.hpp"
 
 class QStackedWidget;
@@ -47,7 +49,8 @@ class TManagementPage : public TSimulationPage {
   Q_OBJECT
 
  public:
-  explicit TManagementPage(QWidget* parent = nullptr);
+  // options: whether to show the note after a feed plan is copied; it must outlive the page.
+  explicit TManagementPage(TVDFrmOptions& options, QWidget* parent = nullptr);
 
   void Load(const TEvsim& sim) override;
   void Store(TEvsim& sim) const override;
@@ -61,6 +64,7 @@ class TManagementPage : public TSimulationPage {
   void AddNode(int node, const QString& title, QWidget* page, QTreeWidgetItem* parent = nullptr);
   TSettingsForm* NewForm();
 
+  TVDFrmOptions& FOptions;
   QTreeWidget* FTree;
   QStackedWidget* FPages;
   std::vector<QTreeWidgetItem*> FItems;  // by node number

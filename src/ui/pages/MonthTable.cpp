@@ -59,6 +59,20 @@ void TMonthTable::Load(const TEvsim& sim) {
   }
 }
 
+void TMonthTable::CopyMonthToAll(int month) {
+  if (month < 1 || month > 12) return;
+  {
+    const QSignalBlocker quiet(FTable);
+    for (int c = 0; c < FTable->columnCount(); ++c) {
+      const QTableWidgetItem* source = FTable->item(month - 1, c);
+      if (!source) continue;
+      for (int r = 0; r < 12; ++r)
+        if (r != month - 1) FTable->setItem(r, c, source->clone());
+    }
+  }
+  emit Changed();
+}
+
 void TMonthTable::Store(TEvsim& sim) const {
   for (size_t c = 0; c < FColumns.size(); ++c) {
     const TColumn& col = FColumns[c];

@@ -40,6 +40,8 @@ class TMonthTable : public QWidget {
   void Load(const TEvsim& sim);
   void Store(TEvsim& sim) const;
   QTableWidget* Table() const { return FTable; }
+  // Gives every other month the settings of month (1..12).
+  void CopyMonthToAll(int month);
 
  signals:
   void Changed();

@@ -4,16 +4,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QPushButton>
 #include <QComboBox>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 
 #include "files/SimulationFile.hpp"
 #include "model/EvDates.hpp"
-#include "ui/pages/DateListGrid.hpp"
 #include "ui/pages/ClimatePage.hpp"
+#include "ui/pages/DateListGrid.hpp"
 #include "ui/pages/ManagementPage.hpp"
 #include "ui/pages/PaddocksPage.hpp"
 #include "ui/pages/PagesTestKit.hpp"
@@ -46,7 +46,7 @@ T* Child(QWidget& page, const char* name) {
 }
 
 TEST_F(PagesRoundTrip, ManagementSettingsEditedInTheTreeSurviveTheSimulationFile) {
-  TManagementPage page;
+  TManagementPage page(*Options);
   page.Load(*Sim);
   page.show();
   int changes = 0;
@@ -85,17 +85,18 @@ TEST_F(PagesRoundTrip, ManagementSettingsEditedInTheTreeSurviveTheSimulationFile
   EXPECT_FLOAT_EQ(stored.FertDateAmount[1][csNO3], 10.0f / 1e4f);
 
   const std::unique_ptr<TEvsim> reopened = SavedAndReopened();
-  TManagementPage again;
+  TManagementPage again(*Options);
   again.Load(*reopened);
   EXPECT_NEAR(EntryValue(Child<QAbstractSpinBox>(again, "SP_Residual_monthly")), 2.5, 1e-9);
   EXPECT_TRUE(reopened->MP_implement_phase(3));
   EXPECT_EQ(reopened->Irrigation(1).Params().Amount, 35);
-  EXPECT_EQ(again.findChild<QTabWidget*>("FertTabs")->widget(1)->findChild<TDateListGrid*>("FertDates")->Rows(),
-            dates->Rows());
+  EXPECT_EQ(
+      again.findChild<QTabWidget*>("FertTabs")->widget(1)->findChild<TDateListGrid*>("FertDates")->Rows(),
+      dates->Rows());
 }
 
 TEST_F(PagesRoundTrip, TheRunCheckOpensTheRotationPhasesAtNodeTen) {
-  TManagementPage page;
+  TManagementPage page(*Options);
   page.SelectNode(10);
   EXPECT_EQ(page.CurrentNode(), mnRotationPhases);
   EXPECT_EQ(Child<QStackedWidget>(page, "ManagementPages")->currentWidget(),
