@@ -3,15 +3,14 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 
-#include "cli/ExcelMapping.hpp"
 #include "cli/ExitCodes.hpp"
 #include "cli/OptionChecks.hpp"
 #include "cli/ResultGraphFiles.hpp"
 #include "cli/ResultsCsv.hpp"
+#include "cli/RunOverrides.hpp"
 #include "cli/RunProgress.hpp"
 #include "cli/RunSummary.hpp"
 #include "climate/TextInput.hpp"
@@ -26,20 +25,6 @@
 namespace veldra::cli {
 
 namespace {
-
-// The messages one per paragraph, with the line breaks of this system.
-void Print(std::ostream& out, const std::vector<TUserMessage>& messages) {
-  for (const TUserMessage& m : messages) {
-    std::string text;
-    for (size_t i = 0; i < m.Text.size(); ++i) {
-      const bool lineBreak = m.Text.compare(i, kMessageLineBreak.size(), kMessageLineBreak) == 0;
-      text += lineBreak ? '\n' : m.Text[i];
-      if (lineBreak) i += kMessageLineBreak.size() - 1;
-    }
-    while (!text.empty() && text.back() == '\n') text.pop_back();
-    out << text << "\n";
-  }
-}
 
 std::string ClimateName(const TClimateSource& climate) {
   if (climate.SourceIsSilo) return climate.SiloFileName;
@@ -104,30 +89,14 @@ int RunCommand::Run() const {
 }
 
 bool RunCommand::ApplyOverrides(TEvsim& sim, TClimateSource& climate) const {
-  TSimDates dates = sim.Dates();
-  if (!FFrom.empty()) ParseIsoDate(FFrom, dates.dt_start);
-  if (!FTo.empty()) ParseIsoDate(FTo, dates.dt_end);
-  sim.SetDates(dates);
-  if (FLoops) {
-    TVDOptions o = sim.VDOptions();
-    o.SimLoops = *FLoops;
-    sim.SetVDOptions(o);
-  }
+  TRunOverrides overrides;
+  TDateTime date = 0.0;
+  if (!FFrom.empty() && ParseIsoDate(FFrom, date)) overrides.From = date;
+  if (!FTo.empty() && ParseIsoDate(FTo, date)) overrides.To = date;
+  overrides.Loops = FLoops;
+  overrides.Climate = FClimate;
   std::vector<TUserMessage> messages;
-  bool ready = true;
-  if (!FClimate.empty()) {
-    const std::string file = std::filesystem::absolute(FClimate).lexically_normal().string();
-    if (LowerExtension(file).rfind(".xl", 0) == 0) {
-      // A workbook is read with the simulation's own mapping, or the user's default one.
-      if (climate.SourceIsSilo) climate.ExcelParams = DefaultExcelMapping();
-      ready = OpenExcelClimate(climate, file, "", messages);
-    } else {
-      ready = LoadSILOClimate(sim.Climate(), climate, file, "", messages);
-    }
-  }
-  // There is no "Read" button here: a workbook opened but not read is read now.
-  if (ready && !climate.SourceIsSilo && climate.ExcelLoaded && !climate.ExcelRead)
-    ready = ReadExcelClimateData(sim.Climate(), climate, messages);
+  const bool ready = ApplyRunOverrides(overrides, sim, climate, messages);
   Print(std::cerr, messages);
   return ready;
 }

@@ -180,6 +180,22 @@ double FullYearMean(const TStorage& s, const TFigure& f, int item) {
 
 }  // namespace
 
+std::vector<TSummaryFigureName> SummaryFigureNames() {
+  std::vector<TSummaryFigureName> names;
+  for (const TFigure& f : kFigures) names.push_back({f.name, f.unit});
+  return names;
+}
+
+std::vector<std::string> FarmMeanFigures(const TStorage& store) {
+  const std::vector<const TFigure*> farm = Figures(store, true);
+  std::vector<std::string> texts;
+  for (const TFigure& f : kFigures) {
+    const bool has = store.Dates().NoYrs_full > 0 && std::find(farm.begin(), farm.end(), &f) != farm.end();
+    texts.push_back(has ? Fixed(FullYearMean(store, f, 0), f.decimals) : std::string());
+  }
+  return texts;
+}
+
 void WriteRunSummary(std::ostream& out, const TStorage& store, const TRunDescription& run, bool byPaddock) {
   const TStorage_dates& d = store.Dates();
   out << "Simulation: " << run.SimulationFile << '\n';

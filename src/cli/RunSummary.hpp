@@ -19,6 +19,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "results/EvSimStorage.hpp"
 
@@ -32,5 +33,16 @@ struct TRunDescription {
 };
 
 void WriteRunSummary(std::ostream& out, const TStorage& store, const TRunDescription& run, bool byPaddock);
+
+// Every figure of the whole farm's table, in its order: its name and unit.
+struct TSummaryFigureName {
+  std::string Name, Unit;
+};
+std::vector<TSummaryFigureName> SummaryFigureNames();
+
+// The whole farm's mean over the complete years, figure by figure as SummaryFigureNames lists
+// them, written as the summary writes them; empty for a figure the farm does not have (milk
+// without animals) and for every figure when the run has no complete year.
+std::vector<std::string> FarmMeanFigures(const TStorage& store);
 
 }  // namespace veldra::cli

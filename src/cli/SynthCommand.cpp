@@ -25,6 +25,8 @@ SynthCommand::SynthCommand(CLI::App& parent)
   FApp->add_option("--out", FOut, "File to write")->required();
   FApp->add_option("--seed", FSeed, "Seed of the generator; the same seed gives the same file")
       ->transform(WholeNumberIn(0, UINT64_MAX));
+  FApp->add_option("--rain-scale", FRainScale, "Rain amounts against the site's normals (0.6: drier)")
+      ->transform(NumberIn(kWeatherGenRainScaleMin, kWeatherGenRainScaleMax));
 }
 
 int SynthCommand::Run() const {
@@ -32,6 +34,7 @@ int SynthCommand::Run() const {
   settings.Seed = FSeed;
   settings.FirstYear = kSynthFirstYear;
   settings.Years = FYears;
+  settings.RainScale = FRainScale;
   std::string error;
   if (!WriteSyntheticWeatherFile(FOut, settings, &error)) {
     std::cerr << "The climate file was not written: " << error << "\n";

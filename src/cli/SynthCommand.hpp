@@ -19,6 +19,7 @@ class SynthCommand {
   int FYears = 0;
   std::string FOut;
   uint64_t FSeed = 1;
+  double FRainScale = 1.0;
 };
 
 }  // namespace veldra::cli

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "Version.hpp"
+#include "cli/BatchCommand.hpp"
 #include "cli/ClimateCommand.hpp"
 #include "cli/ExitCodes.hpp"
 #include "cli/ParamsCommand.hpp"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     ClimateCommand climate(app);
     ParamsCommand params(app);
     RunCommand run(app);
+    BatchCommand batch(app);
     try {
       app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
       return app.exit(e) == 0 ? kExitOk : kExitBadInput;
     }
     if (run.Chosen()) return run.Run();
+    if (batch.Chosen()) return batch.Run();
     return params.Chosen() ? params.Run() : climate.Run();
   } catch (const std::exception& e) {
     std::cerr << "veldra: " << e.what() << "\n";

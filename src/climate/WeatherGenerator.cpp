@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 #include "climate/Fao56.hpp"
@@ -77,6 +78,14 @@ std::string DateText(int year, int month, int day) {
 const TSiloSite kDairySite{"000000 SYNTHETIC TEMPERATE DAIRY SITE", kDairySiteLat, kDairySiteLong,
                            kDairySiteElevation};
 
+// Said only when the rain is scaled, so the files of unscaled settings stay as they were.
+std::string RainScaleNote(double scale) {
+  if (scale == 1.0) return {};
+  char text[64];
+  std::snprintf(text, sizeof text, " Rain amounts scaled by %.2f.", scale);
+  return text;
+}
+
 void WriteHeader(std::ostream& out, const TWeatherGenSettings& settings) {
   const int lastYear = settings.FirstYear + settings.Years - 1;
   const long days =
@@ -87,7 +96,7 @@ void WriteHeader(std::ostream& out, const TWeatherGenSettings& settings) {
           "Synthetic daily weather for a temperate dairy site, " + DateText(settings.FirstYear, 1, 1) +
               " to " + DateText(lastYear, 12, 31) + ", " + std::to_string(days) + " days.",
           "Made by the Veldra weather generator with seed " + std::to_string(settings.Seed) +
-              "; no observed data.",
+              "; no observed data." + RainScaleNote(settings.RainScale),
           "Rain: a two-state (wet/dry) Markov chain gives the days with at least 1 mm, and",
           "mixed-exponential amounts match the monthly normals. T.Max, T.Min and Radn vary about",
           "the monthly normals with day-to-day persistence; wet days are cooler and duller.",
@@ -103,7 +112,8 @@ void WriteHeader(std::ostream& out, const TWeatherGenSettings& settings) {
 
 bool SettingsValid(const TWeatherGenSettings& settings) {
   return settings.Years >= 1 && settings.FirstYear >= kWeatherGenFirstYear &&
-         settings.FirstYear <= kWeatherGenLastYear - settings.Years + 1;
+         settings.FirstYear <= kWeatherGenLastYear - settings.Years + 1 &&
+         settings.RainScale >= kWeatherGenRainScaleMin && settings.RainScale <= kWeatherGenRainScaleMax;
 }
 
 }  // namespace
@@ -130,7 +140,7 @@ bool WriteSyntheticWeather(std::ostream& out, const TWeatherGenSettings& setting
       const double pWet = std::clamp(n.WetDays[month] / monthDays, 0.01, 0.95);
       const double pWetAfterDry = pWet * (1.0 - kWetPersistence);
       const double pWetAfterWet = pWetAfterDry + kWetPersistence;
-      const double meanExcess = std::max(n.Rain[month] / n.WetDays[month] - 1.0, 0.1);
+      const double meanExcess = std::max(settings.RainScale * n.Rain[month] / n.WetDays[month] - 1.0, 0.1);
       const double heavyMean = meanExcess * (1.0 - kSmallShare * kSmallMeanFraction) / (1.0 - kSmallShare);
       const double dryRadn = (1.0 - pWet * kWetDull) / (1.0 - pWet);
       const double vpRatio = n.VP[month] / SatVPhPa(n.Tmin[month]);
@@ -183,7 +193,7 @@ bool WriteSyntheticWeatherFile(const std::string& fileName, const TWeatherGenSet
   if (!SettingsValid(settings)) {
     if (error)
       *error = "the years must lie within " + std::to_string(kWeatherGenFirstYear) + " to " +
-               std::to_string(kWeatherGenLastYear);
+               std::to_string(kWeatherGenLastYear) + " and the rain scale within 0.1 to 3";
     return false;
   }
   return WriteFileSafely(

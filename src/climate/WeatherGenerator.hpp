@@ -39,14 +39,21 @@ struct TWeatherGenSettings {
   uint64_t Seed = 1;
   int FirstYear = 1990;  // the record starts on 1 January of this year
   int Years = 30;        // whole calendar years written
+  // The rain amounts against the site's normals (0.6: a drier site with the same wet days).
+  double RainScale = 1.0;
 };
 
 // First and last calendar year a generated record may cover: the years a SILO file is read for.
 inline constexpr int kWeatherGenFirstYear = 1901;
 inline constexpr int kWeatherGenLastYear = 2099;
 
+// The range of RainScale.
+inline constexpr double kWeatherGenRainScaleMin = 0.1;
+inline constexpr double kWeatherGenRainScaleMax = 3.0;
+
 // Writes the SILO-layout text to out. Returns false, writing nothing, when the settings ask for
-// years outside kWeatherGenFirstYear..kWeatherGenLastYear or for no years at all.
+// years outside kWeatherGenFirstYear..kWeatherGenLastYear, for no years at all, or for a rain
+// scale outside its range.
 bool WriteSyntheticWeather(std::ostream& out, const TWeatherGenSettings& settings);
 
 // The same, into a file that appears only when complete (see WriteFileSafely).

@@ -212,6 +212,39 @@ inline constexpr std::string_view kExcelUnreadable = "the worksheet could not be
 inline constexpr std::string_view kRecordCut150Years =
     "The climate record holds at most 150 years: data from ";
 
+// ---- Batch runs ("veldra batch")
+
+// The plan as a whole cannot run; the file, column or list follows where the text ends in ": ".
+inline constexpr std::string_view kPlanUnreadable = "The plan cannot be read: ";
+inline constexpr std::string_view kPlanNoHeader = "The plan has no header row.";
+inline constexpr std::string_view kPlanNoSimulationColumn = "The plan has no column \"simulation\".";
+inline constexpr std::string_view kPlanUnknownColumn = "The plan has a column that is none of ";
+inline constexpr std::string_view kPlanRepeatedColumn = "The plan names a column twice: ";
+// A row that is not run; the column and what is wrong follow.
+inline constexpr std::string_view kPlanRowTooLong = "the row has more cells than the plan has columns";
+inline constexpr std::string_view kPlanNoSimulation = "the row names no simulation file";
+inline constexpr std::string_view kPlanHerdTwice = "the row gives both animals and stocking_rate";
+inline constexpr std::string_view kPlanNoFile = "there is no file ";
+inline constexpr std::string_view kPlanNotDate = " is not a date YYYY-MM-DD";
+inline constexpr std::string_view kPlanNotOnOff = " is neither on nor off";
+inline constexpr std::string_view kPlanNoWaterSet = "there is no soil water set called ";
+inline constexpr std::string_view kPlanNoNutrientSet = "there is no soil nutrient set called ";
+// Standard error: a plan row reported before the runs or when its run fails; the row number,
+// then the reason.
+inline constexpr std::string_view kBatchRow = "Plan row ";
+// The output folder or summary could not be written; why follows.
+inline constexpr std::string_view kBatchNotWritten = "The batch results were not written: ";
+// Started by mpirun with several ranks, in a build made without MPI.
+inline constexpr std::string_view kBatchNoMpi =
+    "This veldra was built without MPI: run the batch without mpirun, or build with -DVELDRA_MPI=ON.";
+// Standard error at the end; the file follows.
+inline constexpr std::string_view kBatchSummaryWritten = "Summary written: ";
+// The summary's status of each row.
+inline constexpr std::string_view kBatchDone = "done";
+inline constexpr std::string_view kBatchFailed = "failed";
+inline constexpr std::string_view kBatchSkipped = "not run";
+inline constexpr std::string_view kBatchStopped = "stopped";
+
 // ---- Command line
 
 // "--columns" of "veldra climate FILE.xlsx"; the item at fault follows.
@@ -311,6 +344,56 @@ inline constexpr std::string_view kCantDeleteAllVariables =
 inline constexpr std::string_view kDeleteExportSelection = "Are you sure you want to delete the export selection: ";
 // The settings store refused the selection (read-only or full); nothing was changed.
 inline constexpr std::string_view kExportSelectionNotSaved = "The export selection could not be saved in the settings";
+
+// ---- Main window
+
+// Asked before New, Open, Reopen and closing when the simulation has unsaved changes (Yes, No,
+// Cancel).
+inline constexpr std::string_view kSaveCurrentSimulation = "Do you want to save the current simulation to file?";
+// Saving a summary layout under the name of another one (question, the name and "?" follow).
+inline constexpr std::string_view kOverwriteLayout = "Overwrite existing layout: ";
+// Deleting the current summary layout (question, the name and "?" follow).
+inline constexpr std::string_view kDeleteLayout = "Are you sure you want to delete the layout: ";
+// The date label between the two date pickers, when no run shows its year there.
+inline constexpr std::string_view kDateLabelTo = "to";
+// "&Help": how the program is used, in short.
+inline constexpr std::string_view kHelpText =
+    "Set up the farm on the Climate, Paddocks and Management pages, choose the dates on the "
+    "Simulation page and press Run.\n\r\n\rAfter a run, click a graph to choose what it shows, "
+    "and right-click it for its curves, full screen and copying. File, Export simulation results "
+    "writes the results to a workbook.";
+
+// ---- Parameter editors
+
+// Leaving, or closing on, a set that was edited (Yes saves it first).
+inline constexpr std::string_view kSaveCurrentSet = "Would you like to save the current parameter set?";
+// Saving over a library file: the name, then its header's author, time of writing and program.
+inline constexpr std::string_view kOverwriteSetName = "Overwrite the existing parameter set?\n\r\n\r    Name: ";
+inline constexpr std::string_view kOverwriteSetAuthor = "\n\r    Author: ";
+inline constexpr std::string_view kOverwriteSetSaved = "\n\r    Last saved: ";
+inline constexpr std::string_view kOverwriteSetModel = "\n\r    Model: ";
+inline constexpr std::string_view kSystemDefaultsCannotBeDeleted = "System defaults cannot be deleted";
+// Save on a built-in set with no library set of its name yet (OK saves a new user set).
+inline constexpr std::string_view kSystemSavedAsNew =
+    "System defaults cannot be deleted or overwritten.  Any changes are saved as a new parameter set.";
+// Import of a file that is not there; its name follows.
+inline constexpr std::string_view kCantFindFile = "Can't find file: ";
+// "Delete '" + name + "' <kind> parameter set?"
+inline constexpr std::string_view kDeleteSetHead = "Delete '";
+inline constexpr std::string_view kDeletePlantSetTail = "' plant parameter set?";
+inline constexpr std::string_view kDeleteWaterSetTail = "' soil water parameter set?";
+inline constexpr std::string_view kDeleteNutrientSetTail = "' soil parameter set?";
+inline constexpr std::string_view kDeleteAnimalSetTail = "' animal parameter set?";
+// Export copies a library file; a built-in set has none until it is saved.
+inline constexpr std::string_view kExportSaveFirst = "Only user parameter sets can be exported: save the set first";
+// The list's two sections and the import file filters.
+inline constexpr std::string_view kSystemSets = "System";
+inline constexpr std::string_view kUserSets = "User";
+inline constexpr std::string_view kPlantFilter = "Pasture file|*.plx|All files|*.*";
+inline constexpr std::string_view kCropFilter = "Crop file|*.crx|All files|*.*";
+inline constexpr std::string_view kWaterFilter = "Hydrology file|*.hyx|All files|*.*";
+inline constexpr std::string_view kNutrientFilter = "Nutrient file|*.nux|All files|*.*";
+inline constexpr std::string_view kAnimalFilter = "Animal file|*.anx|All files|*.*";
 
 // ---- Small dialogs of the desktop program
 

@@ -3,7 +3,8 @@
 namespace veldra {
 
 namespace {
-uint32_t g_seed = 0;
+// One sequence per thread: runs made at once on several threads (a batch) each draw their own.
+thread_local uint32_t g_seed = 0;
 }
 
 void SetRandSeed(uint32_t seed) { g_seed = seed; }

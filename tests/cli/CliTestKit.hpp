@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -53,9 +54,13 @@ class Cli : public ::testing::Test {
 
   // Runs veldra with the arguments (already quoted where needed), in the folder cwd when given.
   Output Run(const std::string& args, const std::string& cwd = "") const {
+    return Shell((cwd.empty() ? "" : "cd " + Quote(cwd) + " && ") + Quote(VELDRA_EXE) + " " + args);
+  }
+
+  // Runs a shell command line and reads what it printed and how it exited.
+  Output Shell(const std::string& command) const {
     const fs::path out = FDir / "stdout.txt", err = FDir / "stderr.txt";
-    const std::string cmd = (cwd.empty() ? "" : "cd " + Quote(cwd) + " && ") + Quote(VELDRA_EXE) + " " +
-                            args + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+    const std::string cmd = command + " >" + Quote(out.string()) + " 2>" + Quote(err.string());
     const int status = std::system(cmd.c_str());
     Output o;
     o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -80,6 +85,22 @@ class CliWithLibrary : public Cli {
   }
   fs::path Library() const { return FDir / "data" / "Orrin" / "Veldra"; }
 };
+
+// Starts veldra (or another program, found on the path) with the arguments, its output going to
+// files in folder; returns its process.
+inline pid_t Start(const std::vector<std::string>& args, const fs::path& folder, const char* program = VELDRA_EXE) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::freopen((folder / "stdout.txt").c_str(), "w", stdout);
+    std::freopen((folder / "stderr.txt").c_str(), "w", stderr);
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(program, argv.data());
+    _exit(127);
+  }
+  return pid;
+}
 
 // The text after "label" on the line that starts with it (after leading blanks).
 inline std::string Field(const std::string& text, const std::string& label) {

@@ -356,21 +356,6 @@ TEST_F(CliRun, GraphsOfTheLayoutOrOfTheCatalogueAreDrawnIntoFilesNamedAfterTheir
   EXPECT_EQ(std::distance(fs::directory_iterator(Path("one")), fs::directory_iterator()), 1);
 }
 
-// Starts veldra with the arguments, its output going to files in folder; returns its process.
-pid_t Start(const std::vector<std::string>& args, const fs::path& folder) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::freopen((folder / "stdout.txt").c_str(), "w", stdout);
-    std::freopen((folder / "stderr.txt").c_str(), "w", stderr);
-    std::vector<char*> argv{const_cast<char*>(VELDRA_EXE)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(VELDRA_EXE, argv.data());
-    _exit(127);
-  }
-  return pid;
-}
-
 TEST_F(CliRun, CtrlCStopsTheRunCleanlyAndWritesNothing) {
   const pid_t pid = Start({"run", kDairyFarm, "--csv", Path("out"), "--save", Path("saved.mvsx")}, FDir);
   ASSERT_GT(pid, 0);

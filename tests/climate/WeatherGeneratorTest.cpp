@@ -55,6 +55,54 @@ TEST(WeatherGenerator, RefusesYearsOutsideTheReadableRange) {
   EXPECT_TRUE(out.str().empty());
 }
 
+// A scaled record keeps the wet days and the other quantities of the same seed; only the rain
+// amounts follow the scale, and a scale outside its range writes nothing.
+TEST(WeatherGenerator, RainScaleChangesTheAmountsAlone) {
+  auto rainOf = [](double scale, std::vector<std::string>* others) {
+    TWeatherGenSettings s;
+    s.Years = 10;
+    s.RainScale = scale;
+    std::ostringstream out;
+    EXPECT_TRUE(WriteSyntheticWeather(out, s)) << scale;
+    auto c = std::make_unique<TClimate>();
+    std::istringstream in(out.str());
+    EXPECT_EQ(ReadSILOStream(*c, in), kSiloLoaded);
+    std::vector<double> rain;
+    for (int i = 1; i <= c->NoDays(); ++i) {
+      c->SetToday(c->Dates().dt_start + i - 1);
+      rain.push_back(c->Rain());
+      if (others) others->push_back(std::to_string(c->Tmx()) + " " + std::to_string(c->Tmn()) + " " + std::to_string(c->RS()));
+    }
+    return rain;
+  };
+  std::vector<std::string> asNormal, asDry;
+  const std::vector<double> normal = rainOf(1.0, &asNormal), dry = rainOf(0.6, &asDry);
+  EXPECT_EQ(asDry, asNormal);
+  ASSERT_EQ(dry.size(), normal.size());
+  double sumNormal = 0.0, sumDry = 0.0;
+  for (size_t d = 0; d < normal.size(); ++d) {
+    EXPECT_EQ(dry[d] > 0.0, normal[d] > 0.0) << "day " << d;
+    sumNormal += normal[d];
+    sumDry += dry[d];
+  }
+  EXPECT_NEAR(sumDry / sumNormal, 0.6, 0.1);
+  EXPECT_EQ(Generate(1, 3), [] {
+    std::ostringstream out;
+    TWeatherGenSettings s;
+    s.Years = 3;
+    WriteSyntheticWeather(out, s);
+    return out.str();
+  }()) << "the default scale writes the file of old";
+
+  for (double outside : {0.05, 3.5}) {
+    TWeatherGenSettings s;
+    s.RainScale = outside;
+    std::ostringstream out;
+    EXPECT_FALSE(WriteSyntheticWeather(out, s)) << outside;
+    EXPECT_TRUE(out.str().empty());
+  }
+}
+
 TEST(WeatherGenerator, FileAppearsWholeWithTheStreamsBytes) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("veldra_weather_generator_test_" + std::to_string(getpid()));
