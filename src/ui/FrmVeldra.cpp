@@ -44,7 +44,10 @@
 #include "ui/editors/FrmPlant.hpp"
 #include "ui/editors/FrmWater.hpp"
 #include "ui/pages/BiophysicsPage.hpp"
+#include "ui/pages/ClimatePage.hpp"
+#include "ui/pages/ManagementPage.hpp"
 #include "ui/pages/OverviewPage.hpp"
+#include "ui/pages/PaddocksPage.hpp"
 #include "ui/pages/SimulationRunPage.hpp"
 #include "ui/widgets/SpinEdits.hpp"
 
@@ -199,12 +202,17 @@ void TFrmVeldra::BuildPages() {
   FBiophysicsPage = new TBiophysicsPage;
   FPages->addWidget(FOverviewPage);
   FPages->addWidget(FSimulationPage);
-  // The Climate, Paddocks and Management pages take these places.
-  for (const char* name : {"ClimatePage", "PaddocksPage", "ManagementPage"}) {
-    auto* place = new QWidget;
-    place->setObjectName(name);
-    FPages->addWidget(place);
-  }
+  // New and Open replace the simulation object, so the pages ask for the live one.
+  const TSimulationAccess simulation = [this]() -> TEvsim& { return *FSim; };
+  FClimatePage = new TClimatePage(FOptions, FClimate, simulation);
+  FPaddocksPage = new TPaddocksPage(FOptions, simulation);
+  FManagementPage = new TManagementPage(FOptions);
+  FClimatePage->setObjectName("ClimatePage");
+  FPaddocksPage->setObjectName("PaddocksPage");
+  FManagementPage->setObjectName("ManagementPage");
+  FPages->addWidget(FClimatePage);
+  FPages->addWidget(FPaddocksPage);
+  FPages->addWidget(FManagementPage);
   FPages->addWidget(FBiophysicsPage);
   setCentralWidget(FPages);
 
@@ -234,9 +242,7 @@ void TFrmVeldra::OpenEditor(TArgs... args) {
   if (editor.execute()) LibraryChanged();
 }
 
-void TFrmVeldra::LibraryChanged() {
-  for (int kind = 0; kind < kNoLibraryKinds; ++kind) FOptions.SetUserFileNames(static_cast<TLibraryKind>(kind));
-}
+void TFrmVeldra::LibraryChanged() { FPaddocksPage->RefreshSetChoosers(); }
 
 void TFrmVeldra::WireSimulationPage() {
   TSimulationRunPage* p = FSimulationPage;
@@ -263,7 +269,13 @@ void TFrmVeldra::WireSimulationPage() {
 // ---- state ---------------------------------------------------------------------------------------
 
 TSimulationPage* TFrmVeldra::SetUpPage(int page) const {
-  return page == pgSimulation ? FSimulationPage : nullptr;
+  switch (page) {
+    case pgSimulation: return FSimulationPage;
+    case pgClimate: return FClimatePage;
+    case pgPaddocks: return FPaddocksPage;
+    case pgManagement: return FManagementPage;
+    default: return nullptr;
+  }
 }
 
 int TFrmVeldra::CurrentPage() const { return FPages->currentIndex(); }
@@ -346,6 +358,8 @@ bool TFrmVeldra::NewSimulation() {
   MakeNewSimulation();
   FCurrentFile = FOptions.UntitledFileName;
   FOptions.SetAllUserFileNames();
+  FPaddocksPage->RefreshSetChoosers();
+  FManagementPage->SelectNode(mnOption);
   RebuildReopenMenu();
   UpdateCaption();
   ShowPage(pgOverview);
@@ -533,7 +547,10 @@ void TFrmVeldra::RunEnded() {
   else
     DrawSummaryGraphs();
   if (!result.Finished()) ShowMessage(this, std::string_view(result.Message), BoxKindOf(result.Kind));
-  if (result.Outcome == TRunOutcome::NoRotationPhase) ShowPage(pgManagement);
+  if (result.Outcome == TRunOutcome::NoRotationPhase) {
+    ShowPage(pgManagement);
+    FManagementPage->SelectNode(mnRotationPhases);
+  }
 }
 
 // The stock group the graphs show: the grazing herd of a single-paddock grazing simulation,

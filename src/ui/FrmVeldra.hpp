@@ -31,8 +31,11 @@ class QToolBar;
 namespace veldra::ui {
 
 class TBiophysicsPage;
+class TClimatePage;
 class TGraphChooser;
+class TManagementPage;
 class TOverviewPage;
+class TPaddocksPage;
 class TSimulationPage;
 class TSimulationRunPage;
 class TWindowRunObserver;
@@ -83,7 +86,8 @@ class TFrmVeldra : public QMainWindow {
   void BuildMenus();
   void BuildPages();
   void WireSimulationPage();
-  // Opens a parameter editor modally; when it changed the library the set choosers follow.
+  // Opens a parameter editor modally; when it changed the library the paddock page's set
+  // choosers follow.
   template <class TEditor, class... TArgs>
   void OpenEditor(TArgs... args);
   void LibraryChanged();
@@ -167,6 +171,9 @@ class TFrmVeldra : public QMainWindow {
   QStackedWidget* FPages;
   TOverviewPage* FOverviewPage;
   TSimulationRunPage* FSimulationPage;
+  TClimatePage* FClimatePage;
+  TPaddocksPage* FPaddocksPage;
+  TManagementPage* FManagementPage;
   TBiophysicsPage* FBiophysicsPage;
   TGraphChooser* FGraphChooser;
   QMenu* FGraphMenu;

@@ -13,6 +13,7 @@
 #include "graphs/EvGraph2.hpp"
 #include "messages/Messages.hpp"
 #include "model/EvDates.hpp"
+#include "ui/pages/ManagementPage.hpp"
 #include "ui/window/WindowTestKit.hpp"
 
 namespace veldra::ui {
@@ -192,6 +193,12 @@ TEST_F(WindowTest, EveryRunCheckGivesItsMessageAndLeavesTheResultsUnchanged) {
     Messages.clear();
     RunToEnd();
     expectUnchanged(c.message);
+    if (c.message == msg::kRotationPhase) {
+      // The phases are set where the message sends the user.
+      EXPECT_EQ(w.CurrentPage(), TFrmVeldra::pgManagement);
+      EXPECT_EQ(Find<TManagementPage>("ManagementPage")->CurrentNode(), mnRotationPhases);
+      Click("Btn_Simulation");
+    }
   }
   // A climate file that changed since it was opened is read again by the run.
   {
