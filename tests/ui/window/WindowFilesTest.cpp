@@ -2,6 +2,7 @@
 // Reopen with the save-changes prompt, and settings found again after saving and reopening.
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QScreen>
 #include <QPushButton>
 #include <QTimer>
@@ -254,8 +255,8 @@ TEST_F(WindowTest, SettingsChangedOnAPageAreSavedAndFoundAgainOnReopening) {
 namespace veldra::ui::testkit {
 namespace {
 
-// Each Biophysics button opens its editor; a set saved there reaches the window's library lists
-// as soon as the editor closes.
+// Each Biophysics button opens its editor; a set saved there is offered by the paddock page as
+// soon as the editor closes.
 TEST_F(WindowTest, TheBiophysicsButtonsOpenTheirEditorsAndASavedSetJoinsTheLibrary) {
   TFrmVeldra& w = Open();
   Click("Btn_Biophysics");
@@ -279,6 +280,8 @@ TEST_F(WindowTest, TheBiophysicsButtonsOpenTheirEditorsAndASavedSetJoinsTheLibra
   }
 
   ASSERT_TRUE(w.Options().UserFileNames(TLibraryKind::Water).empty());
+  auto* waterSets = Find<QComboBox>("WaterSet");
+  const int setsBefore = waterSets->count();
   Answers.push_back(TBoxAnswer::Ok);  // a built-in set is saved as a new user set
   QTimer::singleShot(0, [] {
     QWidget* editor = QApplication::activeModalWidget();
@@ -287,7 +290,9 @@ TEST_F(WindowTest, TheBiophysicsButtonsOpenTheirEditorsAndASavedSetJoinsTheLibra
     QTest::mouseClick(editor->findChild<QPushButton*>("btnClose"), Qt::LeftButton);
   });
   Click("Btn_Water");
-  EXPECT_EQ(w.Options().UserFileNames(TLibraryKind::Water).size(), 1u);
+  ASSERT_EQ(w.Options().UserFileNames(TLibraryKind::Water).size(), 1u);
+  // The paddock page offers the new set at once.
+  EXPECT_EQ(waterSets->count(), setsBefore + 1);
 }
 
 }  // namespace
