@@ -285,23 +285,25 @@ void TEvnutrient::ApplyFert(const TCSArrayS& IOFertApp) {
   v.VolatFert += received * V;
 }
 
-void TEvnutrient::RemovePlantUptake(const TCSPatchLayerArrayS& PlantUptake) {
-  if (!Active(elN)) return;
+void TEvnutrient::RemovePlantUptake(std::span<const TCSPatchLayerArrayS* const> PlantUptakes) {
+  if (!Active(elN) || PlantUptakes.empty()) return;
   TNuVars& v = FVars;
-  std::array<double, kNoPatchClasses> removed{};
-  for (int b = 1; b <= p_mx; ++b) {
-    for (TChemSpecies cs : {csNO3, csNH4}) {
-      for (int L = 1; L <= FSoilParams.NoSoilLayers; ++L) {
-        float& W = v.WInorg[b][cs][L];
-        const float take = std::clamp(PlantUptake[b][cs][L], 0.0f, std::max(W, 0.0f));
-        const float old = W;
-        W -= take;
-        removed[b] += static_cast<double>(old) - W;
+  const double w2 = PatchWeight();
+  for (const TCSPatchLayerArrayS* PlantUptake : PlantUptakes) {
+    std::array<double, kNoPatchClasses> removed{};
+    for (int b = 1; b <= p_mx; ++b) {
+      for (TChemSpecies cs : {csNO3, csNH4}) {
+        for (int L = 1; L <= FSoilParams.NoSoilLayers; ++L) {
+          float& W = v.WInorg[b][cs][L];
+          const float take = std::clamp((*PlantUptake)[b][cs][L], 0.0f, std::max(W, 0.0f));
+          const float old = W;
+          W -= take;
+          removed[b] += static_cast<double>(old) - W;
+        }
       }
     }
+    BookOutput(elN, (1.0 - w2) * removed[1] + w2 * removed[2], false);
   }
-  const double w2 = PatchWeight();
-  BookOutput(elN, (1.0 - w2) * removed[1] + w2 * removed[2], false);
   CalcDerived();
 }
 
