@@ -33,6 +33,9 @@ constexpr std::array<TWaterTypeDefaults, 7> kWaterTypeDefaults{{
 
 constexpr std::array<TChemSpecies, 2> kMobileSpecies{csNO3, csNH4};
 
+// The lane of a mobile species (index k in kMobileSpecies) of patch class pc.
+constexpr int SoluteLane(int pc, int k) { return 2 * (pc - 1) + k; }
+
 // An amount handed in from outside: negative or undefined counts as none.
 float NonNegative(float x) { return x > 0.0f ? x : 0.0f; }
 
@@ -317,6 +320,7 @@ void TEvwater::SetNuVars(const TWaterNuVars& vars) {
   const TWaterParams& p = FParams;
   for (auto& patch : FWaterNuVars.Nu_leach) patch.fill(0.0f);
   for (auto& patch : FWaterNuVars.Nu_runoff) patch.fill(0.0f);
+  Nu_W_Soln_free = Nu_W_Soln_inert = Nu_W_adsorbed = TSoluteLayers{};
   for (int L = 1; L <= NoLayers(); ++L) {
     // Dissolved N is mobile only in the water above a threshold between wilting point and
     // field capacity; the dispersion coefficient moves the threshold towards wilting point.
@@ -324,11 +328,13 @@ void TEvwater::SetNuVars(const TWaterNuVars& vars) {
     const float th_t = p.th_fc[L] - (p.th_fc[L] - p.th_w[L]) * p.disp_coeff;
     const float mobile = th > th_t && p.th_sat[L] > 0.0f ? std::min((th - th_t) / p.th_sat[L], 1.0f) : 0.0f;
     for (int pc = 1; pc <= p_mx; ++pc) {
-      for (const TChemSpecies cs : kMobileSpecies) {
+      for (int k = 0; k < 2; ++k) {
+        const TChemSpecies cs = kMobileSpecies[k];
+        const int lane = SoluteLane(pc, k);
         const float soln = FWaterNuVars.Nu_W_soln[pc][cs][L];
-        Nu_W_Soln_free[pc][cs][L] = soln * mobile;
-        Nu_W_Soln_inert[pc][cs][L] = soln - Nu_W_Soln_free[pc][cs][L];
-        Nu_W_adsorbed[pc][cs][L] = FWaterNuVars.Nu_W[pc][cs][L] - soln;
+        Nu_W_Soln_free[L][lane] = soln * mobile;
+        Nu_W_Soln_inert[L][lane] = soln - Nu_W_Soln_free[L][lane];
+        Nu_W_adsorbed[L][lane] = FWaterNuVars.Nu_W[pc][cs][L] - soln;
       }
     }
   }
@@ -336,11 +342,13 @@ void TEvwater::SetNuVars(const TWaterNuVars& vars) {
 
 const TWaterNuVars& TEvwater::GetNuVars() {
   for (int pc = 1; pc <= p_mx; ++pc) {
-    for (const TChemSpecies cs : kMobileSpecies) {
+    for (int k = 0; k < 2; ++k) {
+      const TChemSpecies cs = kMobileSpecies[k];
+      const int lane = SoluteLane(pc, k);
       for (int L = 1; L <= NoLayers(); ++L) {
-        const float soln = Nu_W_Soln_inert[pc][cs][L] + Nu_W_Soln_free[pc][cs][L];
+        const float soln = Nu_W_Soln_inert[L][lane] + Nu_W_Soln_free[L][lane];
         FWaterNuVars.Nu_W_soln[pc][cs][L] = soln;
-        FWaterNuVars.Nu_W[pc][cs][L] = Nu_W_adsorbed[pc][cs][L] + soln;
+        FWaterNuVars.Nu_W[pc][cs][L] = Nu_W_adsorbed[L][lane] + soln;
       }
     }
   }
@@ -352,10 +360,11 @@ void TEvwater::RunOffSolutes(double S0) {
   FWaterNuVars.Nu_runoff_frac = frac;
   if (!SolutesMoved()) return;
   for (int pc = 1; pc <= p_mx; ++pc) {
-    for (const TChemSpecies cs : kMobileSpecies) {
-      const float lost = Nu_W_Soln_free[pc][cs][1] * frac;
-      FWaterNuVars.Nu_runoff[pc][cs] = lost;
-      Nu_W_Soln_free[pc][cs][1] -= lost;
+    for (int k = 0; k < 2; ++k) {
+      float& free = Nu_W_Soln_free[1][SoluteLane(pc, k)];
+      const float lost = free * frac;
+      FWaterNuVars.Nu_runoff[pc][kMobileSpecies[k]] = lost;
+      free -= lost;
     }
   }
 }
@@ -400,7 +409,10 @@ void TEvwater::Intercept(double& w, bool last_step) {
   w -= l;
 }
 
-void TEvwater::VerticalFlow(int n, bool move_solutes) {
+// The day's first step carries the solutes through the whole profile (which also clamps any
+// negative amount handed in); a later step changes them only down to the layer below the
+// deepest one draining.
+void TEvwater::VerticalFlow(int n, bool move_solutes, bool first_step) {
   const TWaterParams& p = FParams;
   const TSoilParams& sp = FSoilParams;
   TWaterStores& s = FStores;
@@ -411,12 +423,15 @@ void TEvwater::VerticalFlow(int n, bool move_solutes) {
   // drains at its conductivity but not below field capacity.
   TLayerArrayD out{};
   TLayerArrayS solute_frac{};
+  int deepest_draining = 0;
   for (int L = 1; L <= N; ++L) {
     const double th = s.th[L];
     if (th <= p.th_fc[L]) continue;
     const double K = fn_q_th(sigma[L], p.th_sat[L], p.Ksat[L], static_cast<float>(th));
     out[L] = std::min(K / dn, (th - p.th_fc[L]) * sp.dz[L]);
+    if (!move_solutes) continue;
     solute_frac[L] = static_cast<float>(out[L] / (th * sp.dz[L]));
+    if (solute_frac[L] != 0.0f) deepest_draining = L;
   }
   out[0] = std::min((p.Ksat[1] / dn + out[1]) / 2.0, s.m_surface);
   s.m_surface -= out[0];
@@ -436,18 +451,21 @@ void TEvwater::VerticalFlow(int n, bool move_solutes) {
   FDay.Drainage += out[N];
 
   if (!move_solutes) return;
-  for (int pc = 1; pc <= p_mx; ++pc) {
-    for (const TChemSpecies cs : kMobileSpecies) {
-      float from_above = 0.0f;
-      for (int L = 1; L <= N; ++L) {
-        float& free = Nu_W_Soln_free[pc][cs][L];
-        const float moved = free * solute_frac[L];
-        free = std::max(free + from_above - moved, 0.0f);
-        from_above = moved;
-      }
-      FWaterNuVars.Nu_leach[pc][cs] += from_above;
+  const int last = first_step ? N : std::min(N, deepest_draining + 1);
+  TSoluteLanes from_above{};
+  for (int L = 1; L <= last; ++L) {
+    TSoluteLanes& free = Nu_W_Soln_free[L];
+    const float f = solute_frac[L];
+    for (int lane = 0; lane < kSoluteLanes; ++lane) {
+      const float moved = free[lane] * f;
+      free[lane] = std::max(free[lane] + from_above[lane] - moved, 0.0f);
+      from_above[lane] = moved;
     }
   }
+  // Below the last layer moved nothing leaves the profile unless that layer is the deepest.
+  if (last < N) return;
+  for (int pc = 1; pc <= p_mx; ++pc)
+    for (int k = 0; k < 2; ++k) FWaterNuVars.Nu_leach[pc][kMobileSpecies[k]] += from_above[SoluteLane(pc, k)];
 }
 
 void TEvwater::Evaporate() {
@@ -466,7 +484,7 @@ void TEvwater::Evaporate() {
   FDay.Evap_soil += e_ponded;
 
   const double rest = demand - e_ponded;
-  const double t = fn_LitterEvap(FPlantInfo.W_litter);  // fraction of the demand passing the litter
+  const double t = LitterEvapFrac;  // fraction of the demand passing the litter
   const double e_litter = std::min(rest * (1.0 - t), s.m_litter);
   s.m_litter -= e_litter;
   FDay.Evap_soil += e_litter;
@@ -550,6 +568,7 @@ void TEvwater::RunOneDay() {
   const double fday = std::min(NonNegative(FEnv.fday), 1.0f);
   const int n_day = std::max(static_cast<int>(std::floor(fday * n)), 1);
   PotEvap_dt = NonNegative(FEnv.PotEvap) / static_cast<float>(n_day);
+  LitterEvapFrac = fn_LitterEvap(plant.W_litter);
   Lmx_Wr = LayerContaining(FPlantInfo.RootDepth);
   const double S0 =
       std::min(FStores.th[1] * FSoilParams.dz[1] + FDay.Rain + FDay.Irrig + FStores.m_surface, 1.0);
@@ -565,7 +584,7 @@ void TEvwater::RunOneDay() {
       double w = input_step[hour];
       Intercept(w, k == n);
       FStores.m_surface += w;
-      VerticalFlow(n, move_solutes);
+      VerticalFlow(n, move_solutes, k == 1);
       if (k <= n_day) {
         // Evaporation pauses while water is reaching the surface.
         if (w <= 0.0) Evaporate();
