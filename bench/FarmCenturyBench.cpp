@@ -5,7 +5,8 @@
 // - the 30-paddock dairy rotation with 300 cows, soil water, soil carbon and nitrogen and urine
 //   patches, nitrogen after each grazing, with every paddock and group stored in the result
 //   store as a run does.
-// Both report wall seconds per century; a daily loop that allocates fails the benchmark.
+// Both report wall seconds per century; a daily loop that allocates fails the benchmark. The
+// rotation runs with its paddocks spread over 1 and over 2 threads.
 
 #include <benchmark/benchmark.h>
 
@@ -67,6 +68,7 @@ void Report(benchmark::State& state, const TEvsim& sim, long long allocations) {
 
 void BM_GrazedPaddockCentury(benchmark::State& state) {
   auto sim = CenturyFarm(1, 1.0f, 3, 1);
+  sim->SetThreads(1);
   long long allocations = 0;
   for (auto _ : state) {
     allocations += RunCentury(*sim, nullptr);
@@ -79,6 +81,7 @@ BENCHMARK(BM_GrazedPaddockCentury)->Unit(benchmark::kSecond)->UseRealTime();
 void BM_DairyRotationCenturyStored(benchmark::State& state) {
   // About three cows to the hectare.
   auto sim = CenturyFarm(30, 3.0f * 300.0f / 9.0f / 30.0f, 300, 2);
+  sim->SetThreads(static_cast<int>(state.range(0)));
   TFertParams fert = sim->Fertilizer(1).Params();
   fert.Implement = true;
   fert.FertOption = 3;  // after each grazing, 30 kg N/ha
@@ -91,7 +94,7 @@ void BM_DairyRotationCenturyStored(benchmark::State& state) {
   }
   Report(state, *sim, allocations);
 }
-BENCHMARK(BM_DairyRotationCenturyStored)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_DairyRotationCenturyStored)->ArgName("threads")->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 }  // namespace veldra
