@@ -113,6 +113,8 @@ void TEvwater::SetParams(const TWaterParams& value) {
   HorizonParamsToProfile(p.H_th_sat, p.th_sat);
   HorizonParamsToProfile(p.H_Ksat, p.Ksat);
   HorizonParamsToProfile(p.H_sigma, sigma);
+  for (int L = 1; L <= kMaxLayers; ++L)
+    K_fc[L] = sigma[L] > 0.0f ? fn_q_th(sigma[L], p.th_sat[L], p.Ksat[L], p.th_fc[L]) : 0.0f;
   EvapDepthL.fill(0.0f);
   for (int L = 1; L <= kMaxLayers; ++L) EvapDepthL[L] = fn_EvapDepth(FSoilParams.zm[L]);
   inc_coeff = std::sqrt(std::max(p.inclination, 0.0f));
@@ -427,8 +429,16 @@ void TEvwater::VerticalFlow(int n, bool move_solutes, bool first_step) {
   for (int L = 1; L <= N; ++L) {
     const double th = s.th[L];
     if (th <= p.th_fc[L]) continue;
-    const double K = fn_q_th(sigma[L], p.th_sat[L], p.Ksat[L], static_cast<float>(th));
-    out[L] = std::min(K / dn, (th - p.th_fc[L]) * sp.dz[L]);
+    const double excess = (th - p.th_fc[L]) * sp.dz[L];
+    // Conductivity rises with the water content (sigma > 0), so a layer whose excess is below
+    // what it drains at field capacity loses all of it, whatever the conductivity computed; the
+    // margin stays clear of the power function's rounding.
+    if (excess < K_fc[L] / dn * (1.0 - 1e-5)) {
+      out[L] = excess;
+    } else {
+      const double K = fn_q_th(sigma[L], p.th_sat[L], p.Ksat[L], static_cast<float>(th));
+      out[L] = std::min(K / dn, excess);
+    }
     if (!move_solutes) continue;
     solute_frac[L] = static_cast<float>(out[L] / (th * sp.dz[L]));
     if (solute_frac[L] != 0.0f) deepest_draining = L;

@@ -125,6 +125,7 @@ struct TWaterData {
   int Fdt_steps_wetday = 24;
   int Fdt_steps = 24;
   TLayerArrayS sigma{};
+  TLayerArrayS K_fc{};  // conductivity at field capacity, the least a layer above it drains at
   TLayerArrayS EvapDepthL{};  // fn_EvapDepth at each layer's mid-depth
   float PotEvap_dt = 0.0f;
   float inc_coeff = 0.0f;
