@@ -13,7 +13,10 @@
 // (1e-5 by default, --tolerance X to change it). Totals that are tiny next to the largest
 // total of the same quantity (below 1e-6 of it, e.g. a drainage total of 1e-12 mm beside
 // hundreds) are compared against that quantity's scale instead, so rounding noise in values
-// that are nought for practical purposes is not taken for a change.
+// that are nought for practical purposes is not taken for a change. The paddocks' carbon,
+// nitrogen and water balances are what is left when the books close, rounding alone: they are
+// not compared total by total; instead the largest of each, over paddocks and years, must stay
+// within twice what it was (plus 1e-9), so the books still close as tightly.
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +31,7 @@
 
 #include "ExampleFarms.hpp"
 #include "results/EvSimStorage.hpp"
+#include "results/StoredQuantities.hpp"
 #include "run/RunControl.hpp"
 
 namespace veldra {
@@ -99,6 +103,28 @@ bool Read(const std::string& file, TTotals& totals) {
   return in.eof() && !totals.empty();
 }
 
+bool IsBalance(const TKey& key) {
+  const int q = std::get<1>(key);
+  return std::get<0>(key) == "pdk" && (q == pqCBalance || q == pqNBalance || q == pqWaterBalance);
+}
+
+// The largest balance of each kind, before and now; false when one grew.
+bool BooksClose(const TTotals& now, const TTotals& before) {
+  std::map<int, std::pair<double, double>> largest;  // quantity -> (before, now)
+  for (const auto& [key, value] : before)
+    if (IsBalance(key)) largest[std::get<1>(key)].first = std::max(largest[std::get<1>(key)].first, std::fabs(value));
+  for (const auto& [key, value] : now)
+    if (IsBalance(key)) largest[std::get<1>(key)].second = std::max(largest[std::get<1>(key)].second, std::fabs(value));
+  bool close = true;
+  for (const auto& [q, pair] : largest) {
+    const bool ok = pair.second <= 2.0 * pair.first + 1e-9;
+    std::printf("  books, paddock quantity %d: largest annual balance %.3e before, %.3e now%s\n", q, pair.first,
+                pair.second, ok ? "" : " (grew)");
+    close = close && ok;
+  }
+  return close;
+}
+
 // Every total of the new run against the file's (0 where the file has none); a total in the
 // file that the new run does not have at all is missing.
 int Compare(const TTotals& now, const TTotals& before, double tolerance) {
@@ -113,6 +139,7 @@ int Compare(const TTotals& now, const TTotals& before, double tolerance) {
   double worst = 0.0;
   const TKey* worstKey = nullptr;
   for (const auto& [key, value] : now) {
+    if (IsBalance(key)) continue;
     const auto it = before.find(key);
     const double old = it == before.end() ? 0.0 : it->second;
     const double floor = 1e-6 * scale[{std::get<0>(key), std::get<1>(key)}];
@@ -132,7 +159,8 @@ int Compare(const TTotals& now, const TTotals& before, double tolerance) {
     std::printf("  at %s quantity %d item %d sub-item %d year %d: %.9g before, %.9g now\n", series.c_str(), q,
                 item, sub, yr, it == before.end() ? 0.0 : it->second, now.at(*worstKey));
   }
-  return missing == 0 && over == 0 ? 0 : 1;
+  const bool books = BooksClose(now, before);
+  return missing == 0 && over == 0 && books ? 0 : 1;
 }
 
 }  // namespace

@@ -113,8 +113,10 @@ void TEvwater::SetParams(const TWaterParams& value) {
   HorizonParamsToProfile(p.H_th_sat, p.th_sat);
   HorizonParamsToProfile(p.H_Ksat, p.Ksat);
   HorizonParamsToProfile(p.H_sigma, sigma);
-  for (int L = 1; L <= kMaxLayers; ++L)
-    K_fc[L] = sigma[L] > 0.0f ? fn_q_th(sigma[L], p.th_sat[L], p.Ksat[L], p.th_fc[L]) : 0.0f;
+  for (int L = 1; L <= kMaxLayers; ++L) {
+    per_dz[L] = FSoilParams.dz[L] > 0.0f ? 1.0 / FSoilParams.dz[L] : 0.0;
+    per_wet_range[L] = 1.0 / (static_cast<double>(p.th_fc[L]) - p.th_ad[L]);
+  }
   EvapDepthL.fill(0.0f);
   for (int L = 1; L <= kMaxLayers; ++L) EvapDepthL[L] = fn_EvapDepth(FSoilParams.zm[L]);
   inc_coeff = std::sqrt(std::max(p.inclination, 0.0f));
@@ -419,7 +421,7 @@ void TEvwater::VerticalFlow(int n, bool move_solutes, bool first_step) {
   const TSoilParams& sp = FSoilParams;
   TWaterStores& s = FStores;
   const int N = NoLayers();
-  const double dn = n;
+  const double per_step = 1.0 / n;  // of a day
 
   // Water leaving each layer downwards in this step (index 0: infiltration), m; a layer
   // drains at its conductivity but not below field capacity.
@@ -429,23 +431,15 @@ void TEvwater::VerticalFlow(int n, bool move_solutes, bool first_step) {
   for (int L = 1; L <= N; ++L) {
     const double th = s.th[L];
     if (th <= p.th_fc[L]) continue;
-    const double excess = (th - p.th_fc[L]) * sp.dz[L];
-    // Conductivity rises with the water content (sigma > 0), so a layer whose excess is below
-    // what it drains at field capacity loses all of it, whatever the conductivity computed; the
-    // margin stays clear of the power function's rounding.
-    if (excess < K_fc[L] / dn * (1.0 - 1e-5)) {
-      out[L] = excess;
-    } else {
-      const double K = fn_q_th(sigma[L], p.th_sat[L], p.Ksat[L], static_cast<float>(th));
-      out[L] = std::min(K / dn, excess);
-    }
+    const double K = fn_q_th(sigma[L], p.th_sat[L], p.Ksat[L], static_cast<float>(th));
+    out[L] = std::min(K * per_step, (th - p.th_fc[L]) * sp.dz[L]);
     if (!move_solutes) continue;
-    solute_frac[L] = static_cast<float>(out[L] / (th * sp.dz[L]));
+    solute_frac[L] = static_cast<float>(out[L] / th * per_dz[L]);
     if (solute_frac[L] != 0.0f) deepest_draining = L;
   }
-  out[0] = std::min((p.Ksat[1] / dn + out[1]) / 2.0, s.m_surface);
+  out[0] = std::min((p.Ksat[1] * per_step + out[1]) / 2.0, s.m_surface);
   s.m_surface -= out[0];
-  for (int L = 1; L <= N; ++L) s.th[L] += (out[L - 1] - out[L]) / sp.dz[L];
+  for (int L = 1; L <= N; ++L) s.th[L] += (out[L - 1] - out[L]) * per_dz[L];
 
   // Water above saturation is pushed up, from the deepest layer to the surface.
   for (int L = N; L >= 1; --L) {
@@ -453,7 +447,7 @@ void TEvwater::VerticalFlow(int n, bool move_solutes, bool first_step) {
     const double excess = (s.th[L] - p.th_sat[L]) * sp.dz[L];
     s.th[L] = p.th_sat[L];
     if (L > 1) {
-      s.th[L - 1] += excess / sp.dz[L - 1];
+      s.th[L - 1] += excess * per_dz[L - 1];
     } else {
       s.m_surface += excess;
     }
@@ -505,7 +499,7 @@ void TEvwater::Evaporate() {
   for (int L = 1; L <= NoLayers(); ++L) {
     const double th = s.th[L];
     if (th <= p.th_ad[L]) continue;
-    const double wet = std::min((th - p.th_ad[L]) / (static_cast<double>(p.th_fc[L]) - p.th_ad[L]), 1.0);
+    const double wet = std::min((th - p.th_ad[L]) * per_wet_range[L], 1.0);
     d[L] = std::min(th * sp.dz[L], wet * wet * soil_demand) * EvapDepthL[L];
     sum += d[L];
   }
@@ -515,7 +509,7 @@ void TEvwater::Evaporate() {
     if (d[L] <= 0.0) continue;
     // No layer dries below air-dry.
     const double loss = std::min(scale * d[L], (s.th[L] - p.th_ad[L]) * sp.dz[L]);
-    s.th[L] -= loss / sp.dz[L];
+    s.th[L] -= loss * per_dz[L];
     FDay.Evap_soil += loss;
   }
 }
@@ -529,7 +523,7 @@ void TEvwater::Transpire(int n_day) {
     if (FPlantInfo.TranspL[L] == 0.0f) continue;
     const double above_ad = std::max((s.th[L] - p.th_ad[L]) * sp.dz[L], 0.0);
     const double e = std::min(static_cast<double>(FPlantInfo.TranspL[L]) / n_day, above_ad);
-    s.th[L] -= e / sp.dz[L];
+    s.th[L] -= e * per_dz[L];
     FDay.Transp += e;
   }
 }

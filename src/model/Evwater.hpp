@@ -125,7 +125,11 @@ struct TWaterData {
   int Fdt_steps_wetday = 24;
   int Fdt_steps = 24;
   TLayerArrayS sigma{};
-  TLayerArrayS K_fc{};  // conductivity at field capacity, the least a layer above it drains at
+  // Reciprocals fixed by the soil, so the sub-daily steps multiply instead of dividing: of the
+  // layer thickness (a depth of water into a content) and of the range from air-dry to field
+  // capacity that soil evaporation wets over.
+  TLayerArrayD per_dz{};
+  TLayerArrayD per_wet_range{};
   TLayerArrayS EvapDepthL{};  // fn_EvapDepth at each layer's mid-depth
   float PotEvap_dt = 0.0f;
   float inc_coeff = 0.0f;
