@@ -466,7 +466,7 @@ void TEvwater::VerticalFlow(int n, bool move_solutes, bool first_step) {
       from_above[lane] = moved;
     }
   }
-  // Below the last layer moved nothing leaves the profile unless that layer is the deepest.
+  // Solutes leave the profile only when its deepest layer was reached (and drained).
   if (last < N) return;
   for (int pc = 1; pc <= p_mx; ++pc)
     for (int k = 0; k < 2; ++k) FWaterNuVars.Nu_leach[pc][kMobileSpecies[k]] += from_above[SoluteLane(pc, k)];
