@@ -539,7 +539,13 @@ void TEvsim::ForEachPaddock(void (TEvsim::*step)(int pdk)) {
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk)
     if (FImplementPaddock[pdk]) implemented[n++] = pdk;
   const int threads = std::min(FThreads > 0 ? FThreads : omp_get_max_threads(), n);
-#pragma omp parallel for num_threads(threads) schedule(static) if (threads > 1)
+  // On one thread, or inside a parallel region of the caller's (a batch), the paddocks run in a
+  // plain loop: even a parallel region that runs on one thread allocates its team every time.
+  if (threads <= 1 || omp_in_parallel()) {
+    for (int k = 0; k < n; ++k) (this->*step)(implemented[k]);
+    return;
+  }
+#pragma omp parallel for num_threads(threads) schedule(static)
   for (int k = 0; k < n; ++k) (this->*step)(implemented[k]);
 }
 
