@@ -96,7 +96,10 @@ void RunRow(TPreparedRun& run, const std::string& csvFolder, TBatchResult& resul
   const TUserPdkVarsICLibrary library(*run.Options);
   TStorage store;
   TQuietRun observer;
-  const TRunResult outcome = TRunControl(*run.Sim, store, &library).Run(run.Climate, observer);
+  // The batch keeps every core busy with whole runs, so each run keeps to its own thread.
+  TRunControl control(*run.Sim, store, &library);
+  control.SetThreads(1);
+  const TRunResult outcome = control.Run(run.Climate, observer);
   if (!outcome.Finished()) {
     const bool stopped = outcome.Outcome == TRunOutcome::Stopped;
     result.Status = stopped ? TBatchStatus::Stopped : TBatchStatus::Failed;

@@ -40,6 +40,11 @@ RunCommand::RunCommand(CLI::App& app)
   FApp->add_option("--to", FTo, "Last day of the run, instead of the file's")->check(IsoDateText());
   FApp->add_option("--loops", FLoops, "Times the run goes over its dates (results of the last)")
       ->transform(WholeNumberIn(1, 1000));
+  FApp->add_option("--threads", FThreads,
+                   "Threads to spread each day's paddocks over (0: every core); the results are the same "
+                   "for any number")
+      ->transform(WholeNumberIn(0, 1024))
+      ->capture_default_str();
   FApp->add_option(
       "--climate", FClimate,
       "Climate file to run with instead of the file's: SILO text, or an Excel workbook (.xlsx) read "
@@ -105,7 +110,9 @@ int RunCommand::RunSimulation(TEvsim& sim, const TClimateSource& climate, const 
                               TStorage& store) const {
   const TUserPdkVarsICLibrary library(options);
   RunProgress progress(std::cerr, isatty(STDERR_FILENO) != 0);
-  const TRunResult result = TRunControl(sim, store, &library).Run(climate, progress);
+  TRunControl run(sim, store, &library);
+  run.SetThreads(FThreads);
+  const TRunResult result = run.Run(climate, progress);
   progress.Finish();
   if (result.Finished()) return kExitOk;
   std::cerr << result.Message << "\n";

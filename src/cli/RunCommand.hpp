@@ -50,6 +50,7 @@ class RunCommand {
   std::string FFile;
   std::string FFrom, FTo;
   std::optional<int> FLoops;
+  int FThreads = 0;
   std::string FClimate;
   std::string FCsv;
   std::string FSave;

@@ -190,6 +190,8 @@ void TVDFrmOptions::ReadFromReg() {
   ReadBool(s, "ExportCheckAll", ExportCheckAll);
   ReadBool(s, "ShowPdkCopyDlg", ShowPdkCopyDlg);
   ReadBool(s, "ShowFeedCopyDlg", ShowFeedCopyDlg);
+  // A negative count read from the store means all cores, as 0 does.
+  if (ReadInt(s, "Threads", Threads)) Threads = std::max(Threads, 0);
   for (int set = 1; set <= 2; ++set) {
     TGraphSettings& g = FGraphSettings[static_cast<size_t>(set - 1)];
     const QString n = QString::number(set);
@@ -265,6 +267,7 @@ bool TVDFrmOptions::SaveToReg() {
   s.setValue("ExportCheckAll", ExportCheckAll);
   s.setValue("ShowPdkCopyDlg", ShowPdkCopyDlg);
   s.setValue("ShowFeedCopyDlg", ShowFeedCopyDlg);
+  s.setValue("Threads", Threads);
   for (int set = 1; set <= 2; ++set) {
     const TGraphSettings& g = FGraphSettings[static_cast<size_t>(set - 1)];
     const QString n = QString::number(set);

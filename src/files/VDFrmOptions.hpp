@@ -108,6 +108,7 @@ class TVDFrmOptions {
   bool ExportCheckAll = true;
   bool ShowPdkCopyDlg = true;
   bool ShowFeedCopyDlg = true;
+  int Threads = 0;  // threads a run spreads its paddocks over; 0 all cores
   bool ev = false;  // developer flag
   // Set when a name dialog was left with Escape, so the window behind it does not close on
   // the same key; held while the program runs, never stored.

@@ -54,6 +54,7 @@ void TEvnutrient::Assign(const TEvclass* source) {
   FNutrientType = s->FNutrientType;
   FNames = s->FNames;
   FVars = s->FVars;
+  FOrganicChanged = true;
   FIncludeInorg = s->FIncludeInorg;
   FSoil_sf = s->FSoil_sf;
   // The options came with the base copy; the patch classes follow them.
@@ -85,10 +86,18 @@ void TEvnutrient::SetDefs() {
 void TEvnutrient::SetVDOptions(const TVDOptions& value) {
   TEvclass::SetVDOptions(value);
   p_mx = value.IncludePatches ? 2 : 1;
+  FOrganicChanged = true;
+}
+
+void TEvnutrient::SetSoilParams(const TSoilParams& value) {
+  TEvclass::SetSoilParams(value);
+  FOrganicChanged = true;
+  ForgetNH4Solutions();
 }
 
 void TEvnutrient::SetParams(const TNuParams& value) {
   FParams = value;
+  ForgetNH4Solutions();
   CalcUrinePlacement();
 }
 
@@ -137,6 +146,7 @@ void TEvnutrient::Implement_Vars_IC() {
   FVars.WInorg = FVars_IC.WInorg;
   FVars.kF = FVars_IC.kF;
   FVars.kLitter = FVars_IC.kLitter;
+  FOrganicChanged = true;
   CalcDerived();
 }
 
@@ -146,6 +156,7 @@ void TEvnutrient::Init() {
   const TNuParams& prm = FParams;
   TNuVars& v = FVars;
   v = TNuVars{};
+  FOrganicChanged = true;
   HL_F.fill(0.0f);
   HL_S.fill(0.0f);
   FBalance0.fill(0.0);
@@ -153,6 +164,7 @@ void TEvnutrient::Init() {
   FTotOutputs.fill(0.0);
   // The layer grid may have changed since the parameters were set.
   CalcUrinePlacement();
+  ForgetNH4Solutions();
 
   for (int L = 1; L <= sp.NoSoilLayers; ++L) {
     for (int p = 0; p < kNoOMPools; ++p) {
@@ -282,7 +294,15 @@ float TEvnutrient::fn_water(int L) const {
 
 // ---- Derived quantities ----
 
+// The organic values depend on the litter, dung and organic pools alone, which change far less
+// often than the mineral ones: they are recomputed only after one of those stores changed.
 void TEvnutrient::CalcDerived() {
+  if (FOrganicChanged) CalcDerivedOrganic();
+  FOrganicChanged = false;
+  CalcDerivedMineral();
+}
+
+void TEvnutrient::CalcDerivedOrganic() {
   TNuVars& v = FVars;
   const TSoilParams& sp = FSoilParams;
   v.fNuDung.fill(0.0f);
@@ -350,7 +370,6 @@ void TEvnutrient::CalcDerived() {
       if (fsN > 0.0f) v.C2N_30FS = (v.WOrg_pool_30[Fast][elC] + v.WOrg_pool_30[Slow][elC]) / fsN;
     }
   }
-  CalcDerivedMineral();
 }
 
 // ---- Inputs ----
@@ -359,6 +378,7 @@ void TEvnutrient::SetPlantInputs(const TNuPlantInputs& PlantInputs) {
   TNuVars& v = FVars;
   const TNuParams& prm = FParams;
   const float digRef = prm.digLitter_ref > 0.0f ? prm.digLitter_ref : 1.0f;
+  FOrganicChanged = true;
 
   const float W0 = v.WLitter[elC];
   for (TElement el : {elC, elN}) {
@@ -394,6 +414,7 @@ void TEvnutrient::SetPlantInputs(const TNuPlantInputs& PlantInputs) {
 
 void TEvnutrient::SetAnimalInputs(const TNuAnimalInputs& AnimalInputs) {
   if (AnimalInputs.an_ha <= 0.0f) return;
+  FOrganicChanged = true;
   TNuVars& v = FVars;
   const float n = AnimalInputs.an_ha * 0.0001f;  // animals per m2
   for (TElement el : {elC, elN}) {
@@ -414,6 +435,7 @@ void TEvnutrient::Burn(TElArrayS& burnt, float eps_fire) {
   // eps_fire is the fraction burnt, as for the standing shoot.
   const double survive = 1.0 - std::clamp(eps_fire, 0.0f, 1.0f);
   burnt.fill(0.0f);
+  FOrganicChanged = true;
   for (TElement el : {elC, elN}) {
     float& W = FVars.WLitter[el];
     const double lost = -SetStore(W, static_cast<double>(W) * survive);
@@ -423,6 +445,7 @@ void TEvnutrient::Burn(TElArrayS& burnt, float eps_fire) {
 }
 
 void TEvnutrient::AddAsh(const TElArrayS& Ash) {
+  FOrganicChanged = true;
   for (TElement el : {elC, elN}) {
     float& W = FVars.WOrg[Inert][el][1];
     BookInput(el, SetStore(W, static_cast<double>(W) + std::max(Ash[el], 0.0f)));
@@ -433,6 +456,7 @@ void TEvnutrient::AddAsh(const TElArrayS& Ash) {
 // ---- Decay ----
 
 void TEvnutrient::RunOneDay() {
+  FOrganicChanged = true;
   DecayLitter();
   DecayDung();
   DecaySoilOM();

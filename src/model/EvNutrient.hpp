@@ -5,6 +5,8 @@
 // element per m2; concentrations in mg/kg soil (ppm).
 
 #include <array>
+#include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,7 @@ class TEvnutrient final : public TEvclass {
   void SetVDOptions(const TVDOptions& value) override;
   void Init() override;
   void SetToday(TDateTime value) override;
+  void SetSoilParams(const TSoilParams& value) override;
 
   int NutrientType() const { return FNutrientType; }
   const std::vector<std::string>& Names() const { return FNames; }
@@ -236,7 +239,12 @@ class TEvnutrient final : public TEvclass {
   void SetPlantInputs(const TNuPlantInputs& PlantInputs);
   void SetAnimalInputs(const TNuAnimalInputs& AnimalInputs);
   void ApplyFert(const TCSArrayS& IOFertApp);
-  void RemovePlantUptake(const TCSPatchLayerArrayS& PlantUptake);
+  // Takes each plant's uptake from the mineral pools in turn (never more than a pool holds).
+  void RemovePlantUptake(std::span<const TCSPatchLayerArrayS* const> PlantUptakes);
+  void RemovePlantUptake(const TCSPatchLayerArrayS& PlantUptake) {
+    const TCSPatchLayerArrayS* one[] = {&PlantUptake};
+    RemovePlantUptake(one);
+  }
   // Burns the fraction eps_fire of the litter; burnt returns what the fire took.
   void Burn(TElArrayS& burnt, float eps_fire);
   void AddAsh(const TElArrayS& Ash);
@@ -263,6 +271,7 @@ class TEvnutrient final : public TEvclass {
   // Start of the day: clears the daily fields, takes the start-of-day totals, rain N, patches.
   void InitDay();
   void CalcDerived();
+  void CalcDerivedOrganic();
   void CalcDerivedMineral();
   void DecayLitter();
   void DecayDung();
@@ -283,6 +292,9 @@ class TEvnutrient final : public TEvclass {
   void AddMineralN(int L, double m);
   void DistributeMineralisation(int L, double m);
   float fn_NuSoln(int patch, TChemSpecies cs, int L) const;
+  float NH4Solution(int patch, int L);
+  // After a change of the adsorption parameters or of the soil profile.
+  void ForgetNH4Solutions();
   // Lowest mineral N (NO3 + NH4) over the computed patch classes in layer L.
   double MineralNAvailable(int L) const;
   // Weight of the urine patch in the paddock average (0 with patches off).
@@ -304,6 +316,17 @@ class TEvnutrient final : public TEvclass {
   bool FBulkNuApp = false;
   TLayerArrayS d2L_urine{};
   int p_mx = 2;
+  // The last ammonium solution of each class and layer, with the amount and water content it
+  // was computed for (NaN: none yet).
+  struct TSolutionMemo {
+    float W = std::numeric_limits<float>::quiet_NaN();
+    float th = std::numeric_limits<float>::quiet_NaN();
+    float soln = 0.0f;
+  };
+  std::array<std::array<TSolutionMemo, kMaxLayers + 1>, kNoPatchClasses> FNH4Solution{};
+  // Litter, dung or organic pools (or what their derived values depend on) changed since the
+  // derived values were last computed.
+  bool FOrganicChanged = true;
   float f_Temp = 0.0f;
   TLayerArrayS f_WaterL{};
   TLayerArrayS HL_F{};

@@ -129,6 +129,24 @@ float TEvnutrient::fn_NuSoln(int patch, TChemSpecies cs, int L) const {
   return static_cast<float>(std::min(static_cast<double>(W), c * sp.dz[L] * th * 1000.0));
 }
 
+// Ammonium in solution takes a square root per layer and class, while most layers' ammonium and
+// water are as they were at the last recompute of the day: the value is kept with the amount and
+// water content it was computed for and used again while both are the same.
+float TEvnutrient::NH4Solution(int patch, int L) {
+  TSolutionMemo& m = FNH4Solution[patch][L];
+  const float W = FVars.WInorg[patch][csNH4][L];
+  if (W != m.W || FEnv.th[L] != m.th) {
+    m.W = W;
+    m.th = FEnv.th[L];
+    m.soln = fn_NuSoln(patch, csNH4, L);
+  }
+  return m.soln;
+}
+
+void TEvnutrient::ForgetNH4Solutions() {
+  for (auto& patch : FNH4Solution) patch.fill(TSolutionMemo{});
+}
+
 void TEvnutrient::CalcDerivedMineral() {
   TNuVars& v = FVars;
   const TSoilParams& sp = FSoilParams;
@@ -142,7 +160,7 @@ void TEvnutrient::CalcDerivedMineral() {
     if (!nActive) continue;
     for (TChemSpecies cs : {csNO3, csNH4}) {
       for (int L = 1; L <= sp.NoSoilLayers; ++L) {
-        v.WInorgSoln[b][cs][L] = fn_NuSoln(b, cs, L);
+        v.WInorgSoln[b][cs][L] = cs == csNH4 ? NH4Solution(b, L) : fn_NuSoln(b, cs, L);
         v.InorgSoln_ppm[b][cs][L] = sp.ppm2kgm2[L] > 0.0f ? v.WInorgSoln[b][cs][L] / sp.ppm2kgm2[L] : 0.0f;
       }
     }
@@ -285,23 +303,25 @@ void TEvnutrient::ApplyFert(const TCSArrayS& IOFertApp) {
   v.VolatFert += received * V;
 }
 
-void TEvnutrient::RemovePlantUptake(const TCSPatchLayerArrayS& PlantUptake) {
-  if (!Active(elN)) return;
+void TEvnutrient::RemovePlantUptake(std::span<const TCSPatchLayerArrayS* const> PlantUptakes) {
+  if (!Active(elN) || PlantUptakes.empty()) return;
   TNuVars& v = FVars;
-  std::array<double, kNoPatchClasses> removed{};
-  for (int b = 1; b <= p_mx; ++b) {
-    for (TChemSpecies cs : {csNO3, csNH4}) {
-      for (int L = 1; L <= FSoilParams.NoSoilLayers; ++L) {
-        float& W = v.WInorg[b][cs][L];
-        const float take = std::clamp(PlantUptake[b][cs][L], 0.0f, std::max(W, 0.0f));
-        const float old = W;
-        W -= take;
-        removed[b] += static_cast<double>(old) - W;
+  const double w2 = PatchWeight();
+  for (const TCSPatchLayerArrayS* PlantUptake : PlantUptakes) {
+    std::array<double, kNoPatchClasses> removed{};
+    for (int b = 1; b <= p_mx; ++b) {
+      for (TChemSpecies cs : {csNO3, csNH4}) {
+        for (int L = 1; L <= FSoilParams.NoSoilLayers; ++L) {
+          float& W = v.WInorg[b][cs][L];
+          const float take = std::clamp((*PlantUptake)[b][cs][L], 0.0f, std::max(W, 0.0f));
+          const float old = W;
+          W -= take;
+          removed[b] += static_cast<double>(old) - W;
+        }
       }
     }
+    BookOutput(elN, (1.0 - w2) * removed[1] + w2 * removed[2], false);
   }
-  const double w2 = PatchWeight();
-  BookOutput(elN, (1.0 - w2) * removed[1] + w2 * removed[2], false);
   CalcDerived();
 }
 

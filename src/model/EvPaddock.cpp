@@ -227,8 +227,11 @@ void TEvPaddock::SetToday(TDateTime value) {
   FWater->SetToday(value);
   // The nutrients start their day with today's rain (its nitrogen enters at the start of the
   // day), so their environment is set first; nothing else in it changes before the day runs.
-  SetNutrientEnv();
-  FNutrient->SetToday(value);
+  // Switched off, they are not simulated and keep their state as it was.
+  if (FVDOptions.IncludeNutrient) {
+    SetNutrientEnv();
+    FNutrient->SetToday(value);
+  }
 
   SumLAI();
   CalcLIstuff();
@@ -373,12 +376,17 @@ void TEvPaddock::RunOneDay() {
   const bool water = FVDOptions.IncludeSoilWater;
   const bool nutrient = FVDOptions.IncludeNutrient;
 
+  // The plants take their uptake from the soil in slot order once all have grown (none of
+  // them reads the soil's mineral nitrogen during its day).
+  std::array<const TCSPatchLayerArrayS*, kMaxPlantSlots> uptakes{};
+  int grown = 0;
   for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
     if (!ActivePlant(ps)) continue;
     TEvPlant& p = *FPlant[ps];
     p.RunOneDay();
-    if (nutrient) FNutrient->RemovePlantUptake(p.Vars().Nu_up);
+    uptakes[grown++] = &p.Vars().Nu_up;
   }
+  if (nutrient) FNutrient->RemovePlantUptake(std::span(uptakes.data(), grown));
   if (TreePresent() && water) FTree->CalcTransp();
 
   SetWaterPlantInfo();

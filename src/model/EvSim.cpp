@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <omp.h>
+
 #include "model/EvDates.hpp"
 #include "model/EvRandom.hpp"
 
@@ -495,15 +497,7 @@ void TEvsim::RunOneDay() {
   FClimate->SetToday(FToday);
   const int soilTestClass = FBulkNuTest && FVDOptions.IncludePatches ? 1 : 0;
 
-  for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk) {
-    if (!FImplementPaddock[pdk]) continue;
-    TEvPaddock& p = *FPaddocks[pdk];
-    p.SetToday(FToday);
-    ++FDaysSinceApp_Fert[pdk];
-    ++FDaysSinceApp_Irrig[pdk];
-    FRainDeficit_Irrig[pdk] = std::max(FRainDeficit_Irrig[pdk] + FClimate->FAO56() - FClimate->Rain(), 0.0f);
-    if (FAnimalSim) p.ClearAnimalInputs();
-  }
+  ForEachPaddock(&TEvsim::PaddockMorning);
 
   if (FAnimalSim) StockCalendar();
   BookHerd();
@@ -535,10 +529,39 @@ void TEvsim::RunOneDay() {
 
   RunFire();
 
-  for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk)
-    if (FImplementPaddock[pdk]) FPaddocks[pdk]->CalcMassBalance();
+  ForEachPaddock(&TEvsim::PaddockBalance);
   CloseFarmBooks();
 }
+
+void TEvsim::ForEachPaddock(void (TEvsim::*step)(int pdk)) {
+  TPdkArray<int> implemented;
+  int n = 0;
+  for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk)
+    if (FImplementPaddock[pdk]) implemented[n++] = pdk;
+  const int threads = std::min(FThreads > 0 ? FThreads : omp_get_max_threads(), n);
+  // On one thread, or inside a parallel region of the caller's (a batch), the paddocks run in a
+  // plain loop: even a parallel region that runs on one thread allocates its team every time.
+  if (threads <= 1 || omp_in_parallel()) {
+    for (int k = 0; k < n; ++k) (this->*step)(implemented[k]);
+    return;
+  }
+#pragma omp parallel for num_threads(threads) schedule(static)
+  for (int k = 0; k < n; ++k) (this->*step)(implemented[k]);
+}
+
+// The paddock's environment for the day and its day counters.
+void TEvsim::PaddockMorning(int pdk) {
+  TEvPaddock& p = *FPaddocks[pdk];
+  p.SetToday(FToday);
+  ++FDaysSinceApp_Fert[pdk];
+  ++FDaysSinceApp_Irrig[pdk];
+  FRainDeficit_Irrig[pdk] = std::max(FRainDeficit_Irrig[pdk] + FClimate->FAO56() - FClimate->Rain(), 0.0f);
+  if (FAnimalSim) p.ClearAnimalInputs();
+}
+
+void TEvsim::PaddockDay(int pdk) { FPaddocks[pdk]->RunOneDay(); }
+
+void TEvsim::PaddockBalance(int pdk) { FPaddocks[pdk]->CalcMassBalance(); }
 
 // Irrigation, fertiliser, release counters and nitrification inhibitor of one paddock.
 void TEvsim::RunAmendments(int pdk, int soilTestClass) {

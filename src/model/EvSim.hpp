@@ -99,6 +99,12 @@ class TEvsim final : public TEvclass {
 
   void SetManOption(int value);
   int GetNoPaddocks();
+  // Threads a day's paddocks are spread over: 0 all the processor's cores (or what
+  // OMP_NUM_THREADS allows), 1 none beside the caller's (as a batch that runs one simulation on
+  // each core needs). Results are the same, bit for bit, whatever the number. Inside a parallel
+  // region of the caller's the day runs on the caller's thread alone.
+  int Threads() const { return FThreads; }
+  void SetThreads(int value) { FThreads = std::max(value, 0); }
   bool IncludeAnAverages() const;
   void SetPdkVars_IC(const TPdkVars_IC& value);
   void ReSetPdkVars_IC();
@@ -348,6 +354,12 @@ class TEvsim final : public TEvclass {
   void RunAmendments(int pdk, int soilTestClass);
   void RunFertilizer(int pdk, int soilTestClass);
   void RunFire();
+  // Calls step(pdk) for every implemented paddock, the paddocks spread over the threads; a step
+  // touches its own paddock's state alone, so the order in which they run does not matter.
+  void ForEachPaddock(void (TEvsim::*step)(int pdk));
+  void PaddockMorning(int pdk);
+  void PaddockDay(int pdk);
+  void PaddockBalance(int pdk);
 
   // Management step and stock calendar.
   void RunSinglePaddockCut();
@@ -442,6 +454,7 @@ class TEvsim final : public TEvclass {
   TCatArray<int> FManOption_stock{};
   TPdkArray<bool> FImplementPaddock{};
   int FNoPaddocks = 0;
+  int FThreads = 0;
   int FSingle_pdk = 1;
   int FNoLayers = kMaxLayers;
   bool FSingle_pdk_sim = true;

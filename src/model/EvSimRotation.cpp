@@ -60,8 +60,7 @@ void TEvsim::RunMultiplePaddocks() {
   }
   g.Set_fn_trample(trample);
 
-  for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk)
-    if (FImplementPaddock[pdk]) FPaddocks[pdk]->RunOneDay();
+  ForEachPaddock(&TEvsim::PaddockDay);
   RunConservationCuts(onPasture > 0);
   RunDatedCuts();
 }

@@ -33,6 +33,9 @@ constexpr std::array<TWaterTypeDefaults, 7> kWaterTypeDefaults{{
 
 constexpr std::array<TChemSpecies, 2> kMobileSpecies{csNO3, csNH4};
 
+// The lane of a mobile species (index k in kMobileSpecies) of patch class pc.
+constexpr int SoluteLane(int pc, int k) { return 2 * (pc - 1) + k; }
+
 // An amount handed in from outside: negative or undefined counts as none.
 float NonNegative(float x) { return x > 0.0f ? x : 0.0f; }
 
@@ -110,6 +113,10 @@ void TEvwater::SetParams(const TWaterParams& value) {
   HorizonParamsToProfile(p.H_th_sat, p.th_sat);
   HorizonParamsToProfile(p.H_Ksat, p.Ksat);
   HorizonParamsToProfile(p.H_sigma, sigma);
+  for (int L = 1; L <= kMaxLayers; ++L) {
+    per_dz[L] = FSoilParams.dz[L] > 0.0f ? 1.0 / FSoilParams.dz[L] : 0.0;
+    per_wet_range[L] = 1.0 / (static_cast<double>(p.th_fc[L]) - p.th_ad[L]);
+  }
   EvapDepthL.fill(0.0f);
   for (int L = 1; L <= kMaxLayers; ++L) EvapDepthL[L] = fn_EvapDepth(FSoilParams.zm[L]);
   inc_coeff = std::sqrt(std::max(p.inclination, 0.0f));
@@ -317,6 +324,7 @@ void TEvwater::SetNuVars(const TWaterNuVars& vars) {
   const TWaterParams& p = FParams;
   for (auto& patch : FWaterNuVars.Nu_leach) patch.fill(0.0f);
   for (auto& patch : FWaterNuVars.Nu_runoff) patch.fill(0.0f);
+  Nu_W_Soln_free = Nu_W_Soln_inert = Nu_W_adsorbed = TSoluteLayers{};
   for (int L = 1; L <= NoLayers(); ++L) {
     // Dissolved N is mobile only in the water above a threshold between wilting point and
     // field capacity; the dispersion coefficient moves the threshold towards wilting point.
@@ -324,11 +332,13 @@ void TEvwater::SetNuVars(const TWaterNuVars& vars) {
     const float th_t = p.th_fc[L] - (p.th_fc[L] - p.th_w[L]) * p.disp_coeff;
     const float mobile = th > th_t && p.th_sat[L] > 0.0f ? std::min((th - th_t) / p.th_sat[L], 1.0f) : 0.0f;
     for (int pc = 1; pc <= p_mx; ++pc) {
-      for (const TChemSpecies cs : kMobileSpecies) {
+      for (int k = 0; k < 2; ++k) {
+        const TChemSpecies cs = kMobileSpecies[k];
+        const int lane = SoluteLane(pc, k);
         const float soln = FWaterNuVars.Nu_W_soln[pc][cs][L];
-        Nu_W_Soln_free[pc][cs][L] = soln * mobile;
-        Nu_W_Soln_inert[pc][cs][L] = soln - Nu_W_Soln_free[pc][cs][L];
-        Nu_W_adsorbed[pc][cs][L] = FWaterNuVars.Nu_W[pc][cs][L] - soln;
+        Nu_W_Soln_free[L][lane] = soln * mobile;
+        Nu_W_Soln_inert[L][lane] = soln - Nu_W_Soln_free[L][lane];
+        Nu_W_adsorbed[L][lane] = FWaterNuVars.Nu_W[pc][cs][L] - soln;
       }
     }
   }
@@ -336,11 +346,13 @@ void TEvwater::SetNuVars(const TWaterNuVars& vars) {
 
 const TWaterNuVars& TEvwater::GetNuVars() {
   for (int pc = 1; pc <= p_mx; ++pc) {
-    for (const TChemSpecies cs : kMobileSpecies) {
+    for (int k = 0; k < 2; ++k) {
+      const TChemSpecies cs = kMobileSpecies[k];
+      const int lane = SoluteLane(pc, k);
       for (int L = 1; L <= NoLayers(); ++L) {
-        const float soln = Nu_W_Soln_inert[pc][cs][L] + Nu_W_Soln_free[pc][cs][L];
+        const float soln = Nu_W_Soln_inert[L][lane] + Nu_W_Soln_free[L][lane];
         FWaterNuVars.Nu_W_soln[pc][cs][L] = soln;
-        FWaterNuVars.Nu_W[pc][cs][L] = Nu_W_adsorbed[pc][cs][L] + soln;
+        FWaterNuVars.Nu_W[pc][cs][L] = Nu_W_adsorbed[L][lane] + soln;
       }
     }
   }
@@ -352,10 +364,11 @@ void TEvwater::RunOffSolutes(double S0) {
   FWaterNuVars.Nu_runoff_frac = frac;
   if (!SolutesMoved()) return;
   for (int pc = 1; pc <= p_mx; ++pc) {
-    for (const TChemSpecies cs : kMobileSpecies) {
-      const float lost = Nu_W_Soln_free[pc][cs][1] * frac;
-      FWaterNuVars.Nu_runoff[pc][cs] = lost;
-      Nu_W_Soln_free[pc][cs][1] -= lost;
+    for (int k = 0; k < 2; ++k) {
+      float& free = Nu_W_Soln_free[1][SoluteLane(pc, k)];
+      const float lost = free * frac;
+      FWaterNuVars.Nu_runoff[pc][kMobileSpecies[k]] = lost;
+      free -= lost;
     }
   }
 }
@@ -400,27 +413,33 @@ void TEvwater::Intercept(double& w, bool last_step) {
   w -= l;
 }
 
-void TEvwater::VerticalFlow(int n, bool move_solutes) {
+// The day's first step carries the solutes through the whole profile (which also clamps any
+// negative amount handed in); a later step changes them only down to the layer below the
+// deepest one draining.
+void TEvwater::VerticalFlow(int n, bool move_solutes, bool first_step) {
   const TWaterParams& p = FParams;
   const TSoilParams& sp = FSoilParams;
   TWaterStores& s = FStores;
   const int N = NoLayers();
-  const double dn = n;
+  const double per_step = 1.0 / n;  // of a day
 
   // Water leaving each layer downwards in this step (index 0: infiltration), m; a layer
   // drains at its conductivity but not below field capacity.
   TLayerArrayD out{};
   TLayerArrayS solute_frac{};
+  int deepest_draining = 0;
   for (int L = 1; L <= N; ++L) {
     const double th = s.th[L];
     if (th <= p.th_fc[L]) continue;
     const double K = fn_q_th(sigma[L], p.th_sat[L], p.Ksat[L], static_cast<float>(th));
-    out[L] = std::min(K / dn, (th - p.th_fc[L]) * sp.dz[L]);
-    solute_frac[L] = static_cast<float>(out[L] / (th * sp.dz[L]));
+    out[L] = std::min(K * per_step, (th - p.th_fc[L]) * sp.dz[L]);
+    if (!move_solutes) continue;
+    solute_frac[L] = static_cast<float>(out[L] / th * per_dz[L]);
+    if (solute_frac[L] != 0.0f) deepest_draining = L;
   }
-  out[0] = std::min((p.Ksat[1] / dn + out[1]) / 2.0, s.m_surface);
+  out[0] = std::min((p.Ksat[1] * per_step + out[1]) / 2.0, s.m_surface);
   s.m_surface -= out[0];
-  for (int L = 1; L <= N; ++L) s.th[L] += (out[L - 1] - out[L]) / sp.dz[L];
+  for (int L = 1; L <= N; ++L) s.th[L] += (out[L - 1] - out[L]) * per_dz[L];
 
   // Water above saturation is pushed up, from the deepest layer to the surface.
   for (int L = N; L >= 1; --L) {
@@ -428,7 +447,7 @@ void TEvwater::VerticalFlow(int n, bool move_solutes) {
     const double excess = (s.th[L] - p.th_sat[L]) * sp.dz[L];
     s.th[L] = p.th_sat[L];
     if (L > 1) {
-      s.th[L - 1] += excess / sp.dz[L - 1];
+      s.th[L - 1] += excess * per_dz[L - 1];
     } else {
       s.m_surface += excess;
     }
@@ -436,18 +455,21 @@ void TEvwater::VerticalFlow(int n, bool move_solutes) {
   FDay.Drainage += out[N];
 
   if (!move_solutes) return;
-  for (int pc = 1; pc <= p_mx; ++pc) {
-    for (const TChemSpecies cs : kMobileSpecies) {
-      float from_above = 0.0f;
-      for (int L = 1; L <= N; ++L) {
-        float& free = Nu_W_Soln_free[pc][cs][L];
-        const float moved = free * solute_frac[L];
-        free = std::max(free + from_above - moved, 0.0f);
-        from_above = moved;
-      }
-      FWaterNuVars.Nu_leach[pc][cs] += from_above;
+  const int last = first_step ? N : std::min(N, deepest_draining + 1);
+  TSoluteLanes from_above{};
+  for (int L = 1; L <= last; ++L) {
+    TSoluteLanes& free = Nu_W_Soln_free[L];
+    const float f = solute_frac[L];
+    for (int lane = 0; lane < kSoluteLanes; ++lane) {
+      const float moved = free[lane] * f;
+      free[lane] = std::max(free[lane] + from_above[lane] - moved, 0.0f);
+      from_above[lane] = moved;
     }
   }
+  // Solutes leave the profile only when its deepest layer was reached (and drained).
+  if (last < N) return;
+  for (int pc = 1; pc <= p_mx; ++pc)
+    for (int k = 0; k < 2; ++k) FWaterNuVars.Nu_leach[pc][kMobileSpecies[k]] += from_above[SoluteLane(pc, k)];
 }
 
 void TEvwater::Evaporate() {
@@ -466,7 +488,7 @@ void TEvwater::Evaporate() {
   FDay.Evap_soil += e_ponded;
 
   const double rest = demand - e_ponded;
-  const double t = fn_LitterEvap(FPlantInfo.W_litter);  // fraction of the demand passing the litter
+  const double t = LitterEvapFrac;  // fraction of the demand passing the litter
   const double e_litter = std::min(rest * (1.0 - t), s.m_litter);
   s.m_litter -= e_litter;
   FDay.Evap_soil += e_litter;
@@ -477,7 +499,7 @@ void TEvwater::Evaporate() {
   for (int L = 1; L <= NoLayers(); ++L) {
     const double th = s.th[L];
     if (th <= p.th_ad[L]) continue;
-    const double wet = std::min((th - p.th_ad[L]) / (static_cast<double>(p.th_fc[L]) - p.th_ad[L]), 1.0);
+    const double wet = std::min((th - p.th_ad[L]) * per_wet_range[L], 1.0);
     d[L] = std::min(th * sp.dz[L], wet * wet * soil_demand) * EvapDepthL[L];
     sum += d[L];
   }
@@ -487,7 +509,7 @@ void TEvwater::Evaporate() {
     if (d[L] <= 0.0) continue;
     // No layer dries below air-dry.
     const double loss = std::min(scale * d[L], (s.th[L] - p.th_ad[L]) * sp.dz[L]);
-    s.th[L] -= loss / sp.dz[L];
+    s.th[L] -= loss * per_dz[L];
     FDay.Evap_soil += loss;
   }
 }
@@ -501,7 +523,7 @@ void TEvwater::Transpire(int n_day) {
     if (FPlantInfo.TranspL[L] == 0.0f) continue;
     const double above_ad = std::max((s.th[L] - p.th_ad[L]) * sp.dz[L], 0.0);
     const double e = std::min(static_cast<double>(FPlantInfo.TranspL[L]) / n_day, above_ad);
-    s.th[L] -= e / sp.dz[L];
+    s.th[L] -= e * per_dz[L];
     FDay.Transp += e;
   }
 }
@@ -550,6 +572,7 @@ void TEvwater::RunOneDay() {
   const double fday = std::min(NonNegative(FEnv.fday), 1.0f);
   const int n_day = std::max(static_cast<int>(std::floor(fday * n)), 1);
   PotEvap_dt = NonNegative(FEnv.PotEvap) / static_cast<float>(n_day);
+  LitterEvapFrac = fn_LitterEvap(plant.W_litter);
   Lmx_Wr = LayerContaining(FPlantInfo.RootDepth);
   const double S0 =
       std::min(FStores.th[1] * FSoilParams.dz[1] + FDay.Rain + FDay.Irrig + FStores.m_surface, 1.0);
@@ -565,7 +588,7 @@ void TEvwater::RunOneDay() {
       double w = input_step[hour];
       Intercept(w, k == n);
       FStores.m_surface += w;
-      VerticalFlow(n, move_solutes);
+      VerticalFlow(n, move_solutes, k == 1);
       if (k <= n_day) {
         // Evaporation pauses while water is reaching the surface.
         if (w <= 0.0) Evaporate();

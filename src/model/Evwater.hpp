@@ -85,6 +85,12 @@ struct TWaterNuVars {
 
 using TLayerArrayD = std::array<double, kMaxLayers + 1>;  // layers 1..32
 
+// Nitrate and ammonium of the background (lanes 0, 1) and urine-patch (lanes 2, 3) soil per
+// layer 1..32: lane 2 (patch class - 1) + (0 nitrate, 1 ammonium).
+inline constexpr int kSoluteLanes = 4;
+using TSoluteLanes = std::array<float, kSoluteLanes>;
+using TSoluteLayers = std::array<TSoluteLanes, kMaxLayers + 1>;
+
 // The conserved water stores of a soil profile. Layer contents and the surface, canopy and litter stores are
 // kept in double so that a day's books close to far below a millimetre; Vars holds their
 // single-precision copy for every reader.
@@ -119,12 +125,22 @@ struct TWaterData {
   int Fdt_steps_wetday = 24;
   int Fdt_steps = 24;
   TLayerArrayS sigma{};
+  // Reciprocals fixed by the soil, so the sub-daily steps multiply instead of dividing: of the
+  // layer thickness (a depth of water into a content) and of the range from air-dry to field
+  // capacity that soil evaporation wets over.
+  TLayerArrayD per_dz{};
+  TLayerArrayD per_wet_range{};
   TLayerArrayS EvapDepthL{};  // fn_EvapDepth at each layer's mid-depth
   float PotEvap_dt = 0.0f;
   float inc_coeff = 0.0f;
-  TCSPatchLayerArrayS Nu_W_Soln_free{};
-  TCSPatchLayerArrayS Nu_W_Soln_inert{};
-  TCSPatchLayerArrayS Nu_W_adsorbed{};
+  // The mobile solutes (nitrate and ammonium of each patch class) side by side in each layer,
+  // so the sub-daily transport moves all of them in one vector operation per layer.
+  TSoluteLayers Nu_W_Soln_free{};
+  TSoluteLayers Nu_W_Soln_inert{};
+  TSoluteLayers Nu_W_adsorbed{};
+  // The share of the litter that lets the day's evaporation demand through (its mass is fixed
+  // for the day).
+  float LitterEvapFrac = 0.0f;
 
   TWaterStores FStores;
   TWaterDayFlows FDay;
@@ -195,7 +211,7 @@ class TEvwater final : public TEvclass, private TWaterData {
   int DryDaySteps() const;
   void HourlyInputs(int n, THourArrayD& input_step) const;
   void Intercept(double& w, bool last_step);
-  void VerticalFlow(int n, bool move_solutes);
+  void VerticalFlow(int n, bool move_solutes, bool first_step);
   void Evaporate();
   void Transpire(int n_day);
   void Drip(int n);

@@ -38,6 +38,7 @@ TRunResult TRunControl::Run(const TClimateSource& climate, TRunObserver& observe
   // A single-paddock simulation runs its own paddock alone.
   if (FSim.Single_pdk_sim())
     for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk) FSim.SetImplementPaddock(pdk, pdk == FSim.Single_pdk());
+  FSim.SetThreads(FThreads);
   FSim.SetToday(FSim.Dates().dt_start);
   FSim.Init();
   if (!CheckSetUp(climate, failure)) return failure;

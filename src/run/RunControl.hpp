@@ -4,8 +4,9 @@
 // result store, the day loop repeated Loops times with the results stored in the last loop,
 // progress, the year, a stop request polled once a day, and the totals at the end.
 //
-// The model runs on the thread that calls Run. A window runs it on a worker thread and answers
-// the observer's calls from there (StopRequested must be safe to call from that thread); the
+// The model runs on the thread that calls Run, which spreads each day's paddocks over Threads
+// threads of its own (see SetThreads). A window runs it on a worker thread and answers the
+// observer's calls from there (StopRequested must be safe to call from that thread); the
 // command line answers them directly.
 
 #include <string>
@@ -72,6 +73,14 @@ class TRunControl {
 
   TRunResult Run(const TClimateSource& climate, TRunObserver& observer);
 
+  // Threads the run spreads each day's paddocks over: 0 (the default) all the processor's
+  // cores, 1 the calling thread alone. A batch that runs one simulation on each core sets 1,
+  // so its runs do not compete for the cores; a run called inside an OpenMP parallel region
+  // stays on its calling thread whatever the setting. The results are the same, bit for bit,
+  // for every count.
+  int Threads() const { return FThreads; }
+  void SetThreads(int value) { FThreads = value < 0 ? 0 : value; }
+
  private:
   bool LoadSavedInitialConditions(TRunResult& failure);
   bool CheckSetUp(const TClimateSource& climate, TRunResult& failure);
@@ -83,6 +92,7 @@ class TRunControl {
   TEvsim& FSim;
   TStorage& FStore;
   const TPdkVarsICLibrary* FLibrary;
+  int FThreads = 0;
 };
 
 }  // namespace veldra

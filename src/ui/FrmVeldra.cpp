@@ -251,6 +251,8 @@ void TFrmVeldra::WireSimulationPage() {
       connect(s, &TSimulationPage::Changed, this, &TFrmVeldra::MarkChanged);
   connect(p->Btn_Run, &QPushButton::clicked, this, &TFrmVeldra::RunClicked);
   connect(p->Btn_Stop, &QPushButton::clicked, this, &TFrmVeldra::StopClicked);
+  p->ISE_Threads->SetValue(FOptions.Threads);
+  connect(p->ISE_Threads, &TISpinEdit::ValueEdited, this, [this] { FOptions.Threads = FSimulationPage->ISE_Threads->Value(); });
   connect(p->CB_Layout, &QComboBox::activated, this, &TFrmVeldra::LayoutChosen);
   connect(p->Btn_LayoutSave, &QPushButton::clicked, this, &TFrmVeldra::SaveLayoutClicked);
   connect(p->Btn_LayoutDelete, &QPushButton::clicked, this, &TFrmVeldra::DeleteLayoutClicked);
@@ -506,7 +508,9 @@ void TFrmVeldra::RunClicked() {
   // The worker owns the model until it ends: every control that could change it is disabled.
   FRunThread = QThread::create([this, climate = FClimate] {
     const TUserPdkVarsICLibrary library(FOptions);
-    FRunResult = TRunControl(*FSim, FStore, &library).Run(climate, *FObserver);
+    TRunControl control(*FSim, FStore, &library);
+    control.SetThreads(FOptions.Threads);
+    FRunResult = control.Run(climate, *FObserver);
   });
   connect(FRunThread, &QThread::finished, this, &TFrmVeldra::RunEnded, Qt::QueuedConnection);
   FRunThread->start();

@@ -93,6 +93,7 @@ TEST_F(Options, EverythingStoredReadsBackIncludingLayoutsAndRecentFiles) {
   saved.ExportCheckAll = false;
   saved.ShowPdkCopyDlg = false;
   saved.ShowFeedCopyDlg = false;
+  saved.Threads = 3;
   saved.GrCopyIncludeBorder = true;
   saved.ShowBal = true;
   saved.SetGraphSettings(1, {3, 12, 11, 7, 6, 0.75f, 1.25f});
@@ -118,6 +119,7 @@ TEST_F(Options, EverythingStoredReadsBackIncludingLayoutsAndRecentFiles) {
   EXPECT_EQ(std::tie(read.MainFormLeft, read.MainFormTop, read.MainFormWidth, read.MainFormHeight),
             std::tie(saved.MainFormLeft, saved.MainFormTop, saved.MainFormWidth, saved.MainFormHeight));
   EXPECT_FALSE(read.MilkUnits_L || read.ExportCheckAll || read.ShowPdkCopyDlg || read.ShowFeedCopyDlg);
+  EXPECT_EQ(read.Threads, 3);
   EXPECT_TRUE(read.GrCopyIncludeBorder);
   EXPECT_FALSE(read.ShowBal) << "ShowBal is never written";
   EXPECT_EQ(read.GetGraphSettings(1), saved.GetGraphSettings(1));

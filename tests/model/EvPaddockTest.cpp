@@ -159,6 +159,7 @@ TEST(PaddockDay, EachSpeciesGetsItsTypesPotentialTranspirationAndTheSoilWaterMet
   Paddock r;
   r.Species(1, 7);
   r.Species(2, 14);  // Rhodes grass, C4
+  r.Options(true, true);
   r.Start();
   r.Morning();
   const TClimate& c = r.Climate();
@@ -173,6 +174,30 @@ TEST(PaddockDay, EachSpeciesGetsItsTypesPotentialTranspirationAndTheSoilWaterMet
   for (int h = 1; h <= 24; ++h) sub += w.RainSubDay[h];
   EXPECT_NEAR(sub, w.Rain, 1e-7f);
   EXPECT_FLOAT_EQ(r.pdk->Nutrient().Env().AirTemp, c.Tmean());
+}
+
+// Switched off, the soil nutrients are not simulated at all: rain brings them no nitrogen and
+// their stores stay as they started, whatever the weather.
+TEST(PaddockDay, SwitchedOffNutrientsKeepTheirStartingState) {
+  Paddock r;
+  r.Species(1, 7);
+  r.Options(true, false);
+  r.Start();
+  const TNuVars start = r.pdk->Nutrient().Vars();
+  double rain = 0.0;
+  for (int day = 0; day < 60; ++day) {
+    r.Day();
+    rain += r.Climate().Rain();
+  }
+  ASSERT_GT(rain, 10.0);
+  const TNuVars& now = r.pdk->Nutrient().Vars();
+  EXPECT_EQ(now.atm_N_input, 0.0f);
+  EXPECT_EQ(now.TotInputs[elN], 0.0f);
+  for (int b = 0; b < kNoPatchClasses; ++b)
+    for (int L = 1; L <= kMaxLayers; ++L) {
+      EXPECT_EQ(now.WInorg[b][csNH4][L], start.WInorg[b][csNH4][L]) << "class " << b << " layer " << L;
+      EXPECT_EQ(now.WInorg[b][csNO3][L], start.WInorg[b][csNO3][L]) << "class " << b << " layer " << L;
+    }
 }
 
 TEST(PaddockDay, RootSharesOfEveryLayerSumToOne) {

@@ -72,6 +72,8 @@ TSimulationRunPage::TSimulationRunPage(QWidget* parent) : TSimulationPage(parent
   Btn_Run = Named(new QPushButton("Run"), "Btn_Run");
   Btn_Stop = Named(new QPushButton("Stop"), "Btn_Stop");
   Btn_Stop->setEnabled(false);
+  ISE_Threads = SpinEdit("ISE_Threads", 0, 64);
+  ISE_Threads->setToolTip("Processor threads a run spreads the paddocks over (0: all cores)");
   ProgressBar = Named(new QProgressBar, "ProgressBar");
   ProgressBar->setRange(0, 100);
   ProgressBar->setValue(0);
@@ -110,7 +112,9 @@ TSimulationRunPage::TSimulationRunPage(QWidget* parent) : TSimulationPage(parent
   auto* rl = new QGridLayout(run);
   rl->addWidget(Btn_Run, 0, 0);
   rl->addWidget(Btn_Stop, 0, 1);
-  rl->addWidget(ProgressBar, 1, 0, 1, 2);
+  rl->addWidget(new QLabel("Threads"), 0, 2);
+  rl->addWidget(ISE_Threads, 0, 3);
+  rl->addWidget(ProgressBar, 1, 0, 1, 4);
 
   auto* top = new QHBoxLayout;
   for (QGroupBox* box : {dates, layout, display, run}) top->addWidget(box);
@@ -146,7 +150,7 @@ void TSimulationRunPage::Store(TEvsim& sim) const {
 
 void TSimulationRunPage::EnableSetUp(bool enabled) {
   for (QWidget* w :
-       std::initializer_list<QWidget*>{DTP_start, DTP_end, ChB_IncludeNutrient, ChB_IncludePatches, ISE_Loops,
+       std::initializer_list<QWidget*>{DTP_start, DTP_end, ChB_IncludeNutrient, ChB_IncludePatches, ISE_Loops, ISE_Threads,
                                        ISE_DisplayYear, CB_Layout, Btn_LayoutSave, Btn_LayoutDelete})
     w->setEnabled(enabled);
   Btn_Run->setEnabled(enabled);

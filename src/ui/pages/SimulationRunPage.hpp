@@ -40,6 +40,7 @@ class TSimulationRunPage : public TSimulationPage {
   TISpinEdit *ISE_DisplayYear, *ISE_DayOfYear, *ISE_DisplayPdk, *ISE_DisplayAn;
   QCheckBox *ChB_WholeFarm, *ChB_AllAnimals;
   QPushButton *Btn_Run, *Btn_Stop;
+  TISpinEdit* ISE_Threads;  // the program option, not the simulation's: the window keeps it
   QProgressBar* ProgressBar;
   TSummaryGraphs* Graphs;
 };

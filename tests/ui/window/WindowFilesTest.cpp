@@ -297,3 +297,23 @@ TEST_F(WindowTest, TheBiophysicsButtonsOpenTheirEditorsAndASavedSetJoinsTheLibra
 
 }  // namespace
 }  // namespace veldra::ui::testkit
+
+namespace veldra::ui::testkit {
+namespace {
+
+// The thread count is the program's option: typed on the Simulation page, it is kept when the
+// window closes and offered again by the next one.
+TEST_F(WindowTest, TheRunsThreadCountIsAProgramOptionKeptAcrossSessions) {
+  Open();
+  Click("Btn_Simulation");
+  Type("ISE_Threads", 1);
+  EXPECT_EQ(Window->Options().Threads, 1);
+  EXPECT_FALSE(Window->Unsaved());  // not part of the simulation
+  Window->close();
+  Window.reset();
+  Open();
+  EXPECT_EQ(Find<TISpinEdit>("ISE_Threads")->Value(), 1);
+}
+
+}  // namespace
+}  // namespace veldra::ui::testkit
