@@ -403,10 +403,9 @@ inline constexpr std::string_view kInvalidName = "Invalid name";
 // ---- Pages of the main window (climate, paddocks, management)
 
 // Saved paddock initial-condition sets. The overwrite question is followed by the set's name
-// and "'"; the delete question and the two import failures by a name.
+// and "'"; the delete question and the import failures (kCantFindFile above) by a name.
 inline constexpr std::string_view kPdkSetOverwrite = "Overwrite the existing parameter set?\n\r\n\r    Name: '";
 inline constexpr std::string_view kPdkSetNothingToDelete = "Nothing to delete...";
 inline constexpr std::string_view kPdkSetDelete = "Delete parameter set: \n\r\n\r";
-inline constexpr std::string_view kPdkSetCantFindFile = "Can't find file: ";
 
 }  // namespace veldra::msg

@@ -549,7 +549,7 @@ void TPaddocksPage::ImportInitialConditions() {
   const std::string file = chosen.toStdString();
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
-    ShowMessage(this, std::string(msg::kPdkSetCantFindFile) + file);
+    ShowMessage(this, std::string(msg::kCantFindFile) + file);
     return;
   }
   TPdkVars_IC ic;
