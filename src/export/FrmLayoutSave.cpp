@@ -8,6 +8,8 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "export/FrmDialogButtons.hpp"
+
 namespace veldra {
 
 void AcceptNameCharactersOnly(QLineEdit* edit) {
@@ -23,18 +25,8 @@ TFrmLayoutSave::TFrmLayoutSave(QWidget* parent) : QDialog(parent) {
   AcceptNameCharactersOnly(AE_Name);
   label->setBuddy(AE_Name);
 
-  Btn_OK = new QPushButton("OK", this);
-  Btn_OK->setObjectName("Btn_OK");
-  Btn_OK->setDefault(true);
-  Btn_Cancel = new QPushButton("Cancel", this);
-  Btn_Cancel->setObjectName("Btn_Cancel");
+  QHBoxLayout* buttons = NewOkCancelRow(this, Btn_OK, Btn_Cancel);
   connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Btn_OK);
-  buttons->addWidget(Btn_Cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(label);
   layout->addWidget(AE_Name);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "export/FrmDialogButtons.hpp"
 #include "ui/widgets/SpinEdits.hpp"
 
 namespace veldra::ui {
@@ -30,17 +31,8 @@ TFrmGHGfactors::TFrmGHGfactors(QWidget* parent) : QDialog(parent) {
   entries->addRow("CO2 equivalent for methane, mol CO2 / mol CH4", SE_CH4toCO2e);
   entries->addRow("CO2 equivalent for nitrous oxide, mol CO2 / mol N2O", SE_N2OtoCO2e);
 
-  Btn_OK = new QPushButton("OK", this);
-  Btn_OK->setObjectName("Btn_OK");
-  Btn_OK->setDefault(true);
-  Btn_Cancel = new QPushButton("Cancel", this);
-  Btn_Cancel->setObjectName("Btn_Cancel");
+  QHBoxLayout* buttons = NewOkCancelRow(this, Btn_OK, Btn_Cancel);
   connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Btn_OK);
-  buttons->addWidget(Btn_Cancel);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(entries);

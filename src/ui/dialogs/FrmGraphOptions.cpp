@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "export/FrmDialogButtons.hpp"
 #include "graphs/EvGraph2.hpp"
 #include "ui/widgets/SpinEdits.hpp"
 
@@ -123,15 +124,7 @@ TFrmGraphOptions::TFrmGraphOptions(QWidget* parent) : QDialog(parent) {
   FTestGraphSize = Graph_Test->size();
   graphArea->setMinimumSize(FTestGraphSize + QSize(24, 24));
 
-  Btn_OK = new QPushButton("OK", this);
-  Btn_OK->setObjectName("Btn_OK");
-  Btn_OK->setDefault(true);
-  Btn_Cancel = new QPushButton("Cancel", this);
-  Btn_Cancel->setObjectName("Btn_Cancel");
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Btn_OK);
-  buttons->addWidget(Btn_Cancel);
+  QHBoxLayout* buttons = NewOkCancelRow(this, Btn_OK, Btn_Cancel);
 
   auto* body = new QHBoxLayout;
   body->addLayout(settings);
@@ -150,7 +143,6 @@ TFrmGraphOptions::TFrmGraphOptions(QWidget* parent) : QDialog(parent) {
     Graph_Test->DrawGraph(1);
   });
   connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   ShowSet(0);
 }
 

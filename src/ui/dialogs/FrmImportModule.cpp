@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "export/FrmDialogButtons.hpp"
 #include "ui/dialogs/NameField.hpp"
 
 namespace veldra::ui {
@@ -54,19 +55,10 @@ TFrmImportModule::TFrmImportModule(QWidget* parent) : QDialog(parent) {
   AE_Name = NewNameField(this);
   nameLabel->setBuddy(AE_Name);
 
-  Btn_OK = new QPushButton("OK", this);
-  Btn_OK->setObjectName("Btn_OK");
-  Btn_OK->setDefault(true);
-  Btn_Cancel = new QPushButton("Cancel", this);
-  Btn_Cancel->setObjectName("Btn_Cancel");
+  QHBoxLayout* buttons = NewOkCancelRow(this, Btn_OK, Btn_Cancel);
   connect(Btn_OK, &QPushButton::clicked, this, [this] {
     if (CheckNameGiven(this, AE_Name)) accept();
   });
-  connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Btn_OK);
-  buttons->addWidget(Btn_Cancel);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(header);

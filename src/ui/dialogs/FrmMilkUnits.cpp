@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "export/FrmDialogButtons.hpp"
+
 namespace veldra::ui {
 
 TFrmMilkUnits::TFrmMilkUnits(QWidget* parent) : QDialog(parent) {
@@ -20,17 +22,8 @@ TFrmMilkUnits::TFrmMilkUnits(QWidget* parent) : QDialog(parent) {
   choice->addButton(CB_Litres);
   choice->addButton(CB_MilkSolids);
 
-  Btn_OK = new QPushButton("OK", this);
-  Btn_OK->setObjectName("Btn_OK");
-  Btn_OK->setDefault(true);
-  Btn_Cancel = new QPushButton("Cancel", this);
-  Btn_Cancel->setObjectName("Btn_Cancel");
+  QHBoxLayout* buttons = NewOkCancelRow(this, Btn_OK, Btn_Cancel);
   connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Btn_OK);
-  buttons->addWidget(Btn_Cancel);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(CB_Litres);

@@ -1,0 +1,23 @@
+#include "export/FrmDialogButtons.hpp"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace veldra {
+
+QHBoxLayout* NewOkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& cancel) {
+  ok = new QPushButton("OK", dialog);
+  ok->setObjectName("Btn_OK");
+  ok->setDefault(true);
+  cancel = new QPushButton("Cancel", dialog);
+  cancel->setObjectName("Btn_Cancel");
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(ok);
+  row->addWidget(cancel);
+  return row;
+}
+
+}  // namespace veldra
