@@ -84,7 +84,7 @@ TTotals RunExample() {
 
 bool Write(const TTotals& totals, const std::string& file) {
   std::ofstream out(file);
-  out.precision(8);
+  out.precision(17);  // every bit of a double, so an unchanged model compares as equal
   for (const auto& [key, value] : totals) {
     if (value == 0.0) continue;
     const auto& [series, q, item, sub, yr] = key;
