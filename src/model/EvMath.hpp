@@ -2,6 +2,9 @@
 // Response functions and physical helpers shared by the model components.
 // Arithmetic is single precision, as the model's own.
 
+#include <algorithm>
+#include <cmath>
+
 namespace veldra {
 
 // The model's small-number threshold: an amount (kg/m2) or divisor at or below it counts as none.
@@ -12,8 +15,20 @@ inline constexpr float kTiny = 1e-10f;
 inline float Share(float value, float total) { return total > kTiny ? value / total : 0.0f; }
 
 // Non-rectangular hyperbola of curvature theta between the initial slope alpha*I and the
-// plateau Pm.
-float NRHyperbola(float theta, float Pm, float alpha, float I);
+// plateau Pm. Inline, so that a loop over light levels under one curve keeps its fixed terms
+// out of the loop.
+inline float NRHyperbola(float theta, float Pm, float alpha, float I) {
+  const float L = alpha * I + Pm;
+  if (theta > 0.0f) {
+    // The smaller root written as 2*a*I*Pm / (L + sqrt(disc)): the usual (L - sqrt(disc))/(2*theta)
+    // cancels catastrophically when theta is small.
+    const float disc = std::max(L * L - 4.0f * theta * alpha * I * Pm, 0.0f);
+    const float den = L + std::sqrt(disc);
+    return den > 0.0f ? 2.0f * alpha * I * Pm / den : 0.0f;
+  }
+  if (L <= 0.0f) return 0.0f;
+  return alpha * I * Pm / L;
+}
 
 // Temperature response equal to 1 at Tref, rising to its maximum at Topt and flat above it;
 // 0 below Tmn.
