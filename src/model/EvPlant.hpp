@@ -401,7 +401,6 @@ class TEvPlant final : public TEvclass, private TPlantData {
   void SetRootDistnArray();
   float fn_TranspFactor(int L) const;
   void CalcTransp();
-  float fn_NuUptake(int p, int cs, int L) const;
   void CalcNuUptake();
 
   // ---- removals ----
