@@ -32,14 +32,6 @@ float PeakResponse(float a, float xopt, float x) {
   return std::pow(r, a) * std::exp(a * (1.0f - r));
 }
 
-float LinearRamp(float a, float b, float x) {
-  const float lo = std::min(a, b);
-  const float hi = std::max(a, b);
-  if (lo * 1.00001f > hi) return x >= lo ? 1.0f : 0.0f;
-  if (hi - lo <= 0.0f) return x >= lo ? 1.0f : 0.0f;
-  return std::clamp((x - lo) / (hi - lo), 0.0f, 1.0f);
-}
-
 float SatVapourPressure(float T) { return 611.0f * std::exp(17.5f * T / (T + 241.0f)); }
 
 float SatVapourPressureSlope(float T) {

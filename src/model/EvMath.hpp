@@ -44,7 +44,13 @@ float RisingTempResponse(float q, float Topt, float Tmn, float T);
 float PeakResponse(float a, float xopt, float x);
 
 // Linear rise from 0 at min(a,b) to 1 at max(a,b); a step at a when the two are equal.
-float LinearRamp(float a, float b, float x);
+inline float LinearRamp(float a, float b, float x) {
+  const float lo = std::min(a, b);
+  const float hi = std::max(a, b);
+  if (lo * 1.00001f > hi) return x >= lo ? 1.0f : 0.0f;
+  if (hi - lo <= 0.0f) return x >= lo ? 1.0f : 0.0f;
+  return std::clamp((x - lo) / (hi - lo), 0.0f, 1.0f);
+}
 
 // Saturated vapour pressure (Pa) at T (deg C), and its slope (Pa/K).
 float SatVapourPressure(float T);

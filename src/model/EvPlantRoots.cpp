@@ -62,7 +62,6 @@ void TEvPlant::CalcTransp() {
   TPlantVars& v = FVars;
   const TLayerArrayS& dz = FSoilParams.dz;
   v.TranspL = TLayerArrayS{};
-  v.TotalTransp = 0.0f;
   const float D = FCanopyParams.LI_live_frac * FEnv.PotTransp;
 
   TLayerArrayS A0{};
@@ -71,22 +70,24 @@ void TEvPlant::CalcTransp() {
 
   // Each pass asks the layers for the demand still unmet; drier layers give less next time.
   float R = D;
+  float drawn = 0.0f;
   for (int pass = 0; pass < FParams.transp_loops; ++pass) {
     for (int L = 1; L <= FLmx_Wr; ++L) {
       const float g = fn_TranspFactor(L) * v.fWr_L[L] * R;
       if (dz[L] > 0.0f) FEnv.th[L] -= g / dz[L];
       v.TranspL[L] += g;
-      v.TotalTransp += g;
+      drawn += g;
     }
-    R = D - v.TotalTransp;
+    R = D - drawn;
   }
 
-  v.TotalTransp = 0.0f;
+  float total = 0.0f;
   for (int L = 1; L <= FLmx_Wr; ++L) {
     v.TranspL[L] = std::min(v.TranspL[L], A0[L]);
-    v.TotalTransp += v.TranspL[L];
+    total += v.TranspL[L];
   }
-  v.GLF_water = D > 0.0f ? std::min(1.0f, v.TotalTransp / D) : 1.0f;
+  v.TotalTransp = total;
+  v.GLF_water = D > 0.0f ? std::min(1.0f, total / D) : 1.0f;
 }
 
 void TEvPlant::CalcNuUptake() {
