@@ -162,8 +162,7 @@ float TEvPlant::Tstress_high(int i) const {
 
 void TEvPlant::Init(int NoSp) {
   Ffn_trample = 0.0f;
-  FWsh_remains = TElArrayS{};
-  FWr_remains = TElLayerArrayS{};
+  ForgetRemains();
   if (FAnnual) {
     FVars = TPlantVars{};
     InitAnnual();

@@ -255,9 +255,10 @@ struct TPlantData {
   float Fveg2a_Tsum_count = 0.0f;
   float Fa2m_Tsum_count = 0.0f;
   // Shoot and roots let go at sowing or at an annual's emergence, returned to litter and soil
-  // by the next RunOneDay.
+  // by the next RunOneDay. FRemainsHeld says whether any wait, so that most days skip them.
   TElArrayS FWsh_remains{};
   TElLayerArrayS FWr_remains{};
+  bool FRemainsHeld = false;
   int FLmx_Wr = 1;
   // Daily coefficients.
   float Fgam_leaf = 0.0f;
@@ -479,6 +480,8 @@ class TEvPlant final : public TEvclass, private TPlantData {
   void ReleaseShoot();
   void ReleaseRoots();
   void ReturnRemains();
+  // Empties the remains once they have left the plant's books.
+  void ForgetRemains();
   float RemainsHeld(int e) const;
 
   // Growth.
