@@ -533,9 +533,12 @@ void TEvPaddock::SumSpeciesFluxes() {
     v.dWgross[ps] = pv.dWsh[elC];
     v.dWnet[ps] = pv.dWsh_net[elC];
     v.Wplant2soil[ps] = pv.W_shoot2litter[elC];
+    // The sum over layers apart from the layer-by-layer copies, which then vectorise.
+    float toSoil = 0.0f;
+    for (int L = 1; L <= kMaxLayers; ++L) toSoil += pv.W_root2soil[elC][L];
+    v.Wroot2soil[ps] = toSoil;
+    v.WrootL[ps] = pv.Wr_L;
     for (int L = 1; L <= kMaxLayers; ++L) {
-      v.Wroot2soil[ps] += pv.W_root2soil[elC][L];
-      v.WrootL[ps][L] = pv.Wr_L[L];
       v.WrootL[0][L] += pv.Wr_L[L];
       v.TranspL[L] += pv.TranspL[L];
     }
