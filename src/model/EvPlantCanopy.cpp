@@ -23,7 +23,8 @@ void TEvPlant::SetDayLeafN() {
 
 // A species in a mixed canopy: the paddock has given the sunlit fraction and the diffuse
 // light of every canopy layer, and this species' layers and their thickness. Each layer's
-// photosynthesis is worked out first, in a loop free of dependences between layers, and the
+// photosynthesis is worked out first, in a loop free of dependences between layers that the
+// compiler vectorises (with the options this file gets in the model's CMakeLists), and the
 // layers are then summed top down.
 float TEvPlant::CalcPgCanopyMix() {
   SetDayLeafN();
