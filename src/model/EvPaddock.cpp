@@ -277,13 +277,15 @@ void TEvPaddock::SetPlantEnv() {
     e.Tmean = c.Tmean();
     e.C = c.CO2();
   }
-  const TNuVars& nu = FNutrient->Vars();
-  e.WInorg = nu.WInorg;
-  e.Inorg_ppm = nu.Inorg_ppm;
-  e.fa_patch = nu.fa_patch;
   e.th = FWater->Vars().th;
-  for (int ps = 1; ps <= kMaxPlantSlots; ++ps)
-    if (ActivePlant(ps)) HandPlantEnv(*FPlant[ps]);
+  // The plants take up from the soil's mineral nutrients as they are now, before the day's
+  // rain, fertiliser and excreta reach them; the tree takes up none.
+  const TNuVars& nu = FNutrient->Vars();
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    if (!ActivePlant(ps)) continue;
+    HandPlantEnv(*FPlant[ps]);
+    if (FVDOptions.IncludeNutrient) FPlant[ps]->SetSoilNu(nu.WInorg, nu.Inorg_ppm, nu.fa_patch);
+  }
   if (TreePresent()) HandPlantEnv(*FTree);
 }
 

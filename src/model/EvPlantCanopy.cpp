@@ -38,8 +38,8 @@ float TEvPlant::CalcPgCanopyMix() {
   const int last = std::min(FLCanopyEnd, kMaxCanopyLayers);
   TCanopyLayerArrayS layer;
   for (int i = first; i <= last; ++i) {
-    const float Jd = FEnv.Jd[i];
-    const float phi = FEnv.phi_s[i];
+    const float Jd = FCanopyLight.Jd[i];
+    const float phi = FCanopyLight.phi_s[i];
     const float sun = leaf.Pg((Js + Jd) * k);
     const float shade = leaf.Pg(Jd * k);
     layer[i] = dL * (SS * (phi * sun + (1.0f - phi) * shade) + (DL - SS) * shade);

@@ -115,8 +115,8 @@ void TEvPlant::CalcNuUptake() {
 
   const bool patches = FVDOptions.IncludePatches;
   const int pLast = patches ? 2 : 1;
-  const float weight[kNoPatchClasses] = {0.0f, patches ? 1.0f - FEnv.fa_patch : 1.0f,
-                                         patches ? FEnv.fa_patch : 0.0f};
+  const float weight[kNoPatchClasses] = {0.0f, patches ? 1.0f - FSoilNu.fa_patch : 1.0f,
+                                         patches ? FSoilNu.fa_patch : 0.0f};
   const int layers = std::clamp(FSoilParams.NoSoilLayers, 0, kMaxLayers);
   std::array<int, kNoChemSpecies> species{};
   int nSpecies = 0;
@@ -137,8 +137,8 @@ void TEvPlant::CalcNuUptake() {
     const int cs = species[k];
     const float lam = par.lam_nu[cs];
     for (int p = 1; p <= pLast; ++p) {
-      const TLayerArrayS& ppm = FEnv.Inorg_ppm[p][cs];
-      const TLayerArrayS& W = FEnv.WInorg[p][cs];
+      const TLayerArrayS& ppm = FSoilNu.Inorg_ppm[p][cs];
+      const TLayerArrayS& W = FSoilNu.WInorg[p][cs];
       TLayerArrayS& up = v.Nu_up[p][cs];
       for (int L = 1; L <= layers; ++L) up[L] = std::max(0.0f, std::min(lam * ppm[L] * roots[L], W[L] * share[L]));
     }
