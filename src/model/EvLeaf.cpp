@@ -141,8 +141,6 @@ void TPleaf::CalcNTerms() {
   FPmx = FParams.Pm_ref * fPmx_TC * fPmx_fN;
 }
 
-float TPleaf::Get_Pg_leaf() const { return NRHyperbola(FParams.th, FPmx, Fal, FEnv.PPF); }
-
 float TPleaf::Get_Rd_leaf() const {
   return RelativeLeafN() * FParams.Rd_ref * std::pow(FParams.Q10_Rd, (FEnv.T - FParams.T_ref) / 10.0f);
 }

@@ -8,6 +8,8 @@
 // recomputed only when their inputs change, because the canopy integration asks for the
 // rate at many light levels under one temperature, CO2 and leaf N.
 
+#include "model/EvMath.hpp"
+
 namespace veldra {
 
 struct TPleaf_env {
@@ -64,7 +66,10 @@ class TPleaf {
   float Tmx_Pmx() const { return FTmx_Pmx; }
   float Pmx() const { return FPmx; }
 
-  float Get_Pg_leaf() const;
+  float Get_Pg_leaf() const { return Pg(FEnv.PPF); }
+  // The gross rate at absorbed light PPF under the present temperature, CO2 and leaf N; the
+  // canopy asks it at every layer's light without changing the leaf's environment.
+  float Pg(float PPF) const { return NRHyperbola(FParams.th, FPmx, Fal, PPF); }
   float Get_Rd_leaf() const;
   float Get_Pn_leaf() const;
 

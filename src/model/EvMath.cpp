@@ -5,19 +5,6 @@
 
 namespace veldra {
 
-float NRHyperbola(float theta, float Pm, float alpha, float I) {
-  const float L = alpha * I + Pm;
-  if (theta > 0.0f) {
-    // The smaller root written as 2*a*I*Pm / (L + sqrt(disc)): the usual (L - sqrt(disc))/(2*theta)
-    // cancels catastrophically when theta is small.
-    const float disc = std::max(L * L - 4.0f * theta * alpha * I * Pm, 0.0f);
-    const float den = L + std::sqrt(disc);
-    return den > 0.0f ? 2.0f * alpha * I * Pm / den : 0.0f;
-  }
-  if (L <= 0.0f) return 0.0f;
-  return alpha * I * Pm / L;
-}
-
 float TempResponse(float q, float Topt, float Tref, float Tmn, float T) {
   if (T < Tmn || Tref <= Tmn) return 0.0f;
   const float Tc = std::min(T, Topt);
@@ -43,14 +30,6 @@ float PeakResponse(float a, float xopt, float x) {
   if (xopt == 0.0f) return 0.0f;
   const float r = x / xopt;
   return std::pow(r, a) * std::exp(a * (1.0f - r));
-}
-
-float LinearRamp(float a, float b, float x) {
-  const float lo = std::min(a, b);
-  const float hi = std::max(a, b);
-  if (lo * 1.00001f > hi) return x >= lo ? 1.0f : 0.0f;
-  if (hi - lo <= 0.0f) return x >= lo ? 1.0f : 0.0f;
-  return std::clamp((x - lo) / (hi - lo), 0.0f, 1.0f);
 }
 
 float SatVapourPressure(float T) { return 611.0f * std::exp(17.5f * T / (T + 241.0f)); }

@@ -2,6 +2,9 @@
 // Response functions and physical helpers shared by the model components.
 // Arithmetic is single precision, as the model's own.
 
+#include <algorithm>
+#include <cmath>
+
 namespace veldra {
 
 // The model's small-number threshold: an amount (kg/m2) or divisor at or below it counts as none.
@@ -12,8 +15,20 @@ inline constexpr float kTiny = 1e-10f;
 inline float Share(float value, float total) { return total > kTiny ? value / total : 0.0f; }
 
 // Non-rectangular hyperbola of curvature theta between the initial slope alpha*I and the
-// plateau Pm.
-float NRHyperbola(float theta, float Pm, float alpha, float I);
+// plateau Pm. Inline, so that a loop over light levels under one curve keeps its fixed terms
+// out of the loop.
+inline float NRHyperbola(float theta, float Pm, float alpha, float I) {
+  const float L = alpha * I + Pm;
+  if (theta > 0.0f) {
+    // The smaller root written as 2*a*I*Pm / (L + sqrt(disc)): the usual (L - sqrt(disc))/(2*theta)
+    // cancels catastrophically when theta is small.
+    const float disc = std::max(L * L - 4.0f * theta * alpha * I * Pm, 0.0f);
+    const float den = L + std::sqrt(disc);
+    return den > 0.0f ? 2.0f * alpha * I * Pm / den : 0.0f;
+  }
+  if (L <= 0.0f) return 0.0f;
+  return alpha * I * Pm / L;
+}
 
 // Temperature response equal to 1 at Tref, rising to its maximum at Topt and flat above it;
 // 0 below Tmn.
@@ -29,7 +44,13 @@ float RisingTempResponse(float q, float Topt, float Tmn, float T);
 float PeakResponse(float a, float xopt, float x);
 
 // Linear rise from 0 at min(a,b) to 1 at max(a,b); a step at a when the two are equal.
-float LinearRamp(float a, float b, float x);
+inline float LinearRamp(float a, float b, float x) {
+  const float lo = std::min(a, b);
+  const float hi = std::max(a, b);
+  if (lo * 1.00001f > hi) return x >= lo ? 1.0f : 0.0f;
+  if (hi - lo <= 0.0f) return x >= lo ? 1.0f : 0.0f;
+  return std::clamp((x - lo) / (hi - lo), 0.0f, 1.0f);
+}
 
 // Saturated vapour pressure (Pa) at T (deg C), and its slope (Pa/K).
 float SatVapourPressure(float T);

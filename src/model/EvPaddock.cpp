@@ -277,13 +277,15 @@ void TEvPaddock::SetPlantEnv() {
     e.Tmean = c.Tmean();
     e.C = c.CO2();
   }
-  const TNuVars& nu = FNutrient->Vars();
-  e.WInorg = nu.WInorg;
-  e.Inorg_ppm = nu.Inorg_ppm;
-  e.fa_patch = nu.fa_patch;
   e.th = FWater->Vars().th;
-  for (int ps = 1; ps <= kMaxPlantSlots; ++ps)
-    if (ActivePlant(ps)) HandPlantEnv(*FPlant[ps]);
+  // The plants take up from the soil's mineral nutrients as they are now, before the day's
+  // rain, fertiliser and excreta reach them; the tree takes up none.
+  const TNuVars& nu = FNutrient->Vars();
+  for (int ps = 1; ps <= kMaxPlantSlots; ++ps) {
+    if (!ActivePlant(ps)) continue;
+    HandPlantEnv(*FPlant[ps]);
+    if (FVDOptions.IncludeNutrient) FPlant[ps]->SetSoilNu(nu.WInorg, nu.Inorg_ppm, nu.fa_patch);
+  }
   if (TreePresent()) HandPlantEnv(*FTree);
 }
 
@@ -533,9 +535,12 @@ void TEvPaddock::SumSpeciesFluxes() {
     v.dWgross[ps] = pv.dWsh[elC];
     v.dWnet[ps] = pv.dWsh_net[elC];
     v.Wplant2soil[ps] = pv.W_shoot2litter[elC];
+    // The sum over layers apart from the layer-by-layer copies, which then vectorise.
+    float toSoil = 0.0f;
+    for (int L = 1; L <= kMaxLayers; ++L) toSoil += pv.W_root2soil[elC][L];
+    v.Wroot2soil[ps] = toSoil;
+    v.WrootL[ps] = pv.Wr_L;
     for (int L = 1; L <= kMaxLayers; ++L) {
-      v.Wroot2soil[ps] += pv.W_root2soil[elC][L];
-      v.WrootL[ps][L] = pv.Wr_L[L];
       v.WrootL[0][L] += pv.Wr_L[L];
       v.TranspL[L] += pv.TranspL[L];
     }

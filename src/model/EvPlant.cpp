@@ -140,8 +140,14 @@ void TEvPlant::SetEnv(const TPlant_env& value) {
 }
 
 void TEvPlant::SetCanopyLight(const TCanopyLayerArrayS& phi_s, const TCanopyLayerArrayS& Jd) {
-  FEnv.phi_s = phi_s;
-  FEnv.Jd = Jd;
+  FCanopyLight.phi_s = phi_s;
+  FCanopyLight.Jd = Jd;
+}
+
+void TEvPlant::SetSoilNu(const TCSPatchLayerArrayS& WInorg, const TCSPatchLayerArrayS& Inorg_ppm, float fa_patch) {
+  FSoilNu.WInorg = WInorg;
+  FSoilNu.Inorg_ppm = Inorg_ppm;
+  FSoilNu.fa_patch = fa_patch;
 }
 
 void TEvPlant::SetCanopyLayers(int LCanopyStart, int LCanopyEnd, float dL) {
@@ -162,8 +168,7 @@ float TEvPlant::Tstress_high(int i) const {
 
 void TEvPlant::Init(int NoSp) {
   Ffn_trample = 0.0f;
-  FWsh_remains = TElArrayS{};
-  FWr_remains = TElLayerArrayS{};
+  ForgetRemains();
   if (FAnnual) {
     FVars = TPlantVars{};
     InitAnnual();

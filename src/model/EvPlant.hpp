@@ -137,18 +137,28 @@ struct TPlant_CanopyParams {
   TLayerArrayS fWrcL{};
 };
 
-// The daily environment, set by the paddock.
+// The daily weather and soil water, set by the paddock. The light of the canopy layers and the
+// soil's mineral nutrients are set apart (SetCanopyLight, SetSoilNu), each by the step of the
+// paddock's morning that works them out, so the environment handed to every plant stays small.
 struct TPlant_env {
   float JsPPF = 0.0f, JdPPF = 0.0f;  // direct and diffuse PPF above the canopy, umol/m2/s
   float DayLength = 0.0f;            // s
   float SunSecs = 0.0f;              // s of sunshine
-  TCanopyLayerArrayS phi_s{};        // sunlit leaf fraction of canopy layers 1..100
-  TCanopyLayerArrayS Jd{};           // diffuse PPF below canopy layer i (0 = above the canopy)
   float JI = 0.0f;
   float Tmx = 0.0f, Tmn = 0.0f, Tmean = 0.0f, Tday = 0.0f, Tnight = 0.0f;
-  float C = 0.0f;                   // CO2, ppm
-  TLayerArrayS th{};                // layer water contents; transpiration works on this copy
-  float PotTransp = 0.0f;           // potential transpiration of the canopy, m/day
+  float C = 0.0f;          // CO2, ppm
+  TLayerArrayS th{};       // layer water contents; transpiration works on this copy
+  float PotTransp = 0.0f;  // potential transpiration of the canopy, m/day
+};
+
+// The light in the canopy layers, from the paddock's light sharing.
+struct TPlant_CanopyLight {
+  TCanopyLayerArrayS phi_s{};  // sunlit leaf fraction of canopy layers 1..100
+  TCanopyLayerArrayS Jd{};     // diffuse PPF below canopy layer i (0 = above the canopy)
+};
+
+// The soil's mineral nutrients as the plant finds them in the morning.
+struct TPlant_SoilNu {
   TCSPatchLayerArrayS WInorg{};     // mineral nutrients, kg/m2
   TCSPatchLayerArrayS Inorg_ppm{};  // and their concentrations, ppm
   float fa_patch = 0.0f;            // area fraction of the urine patch
@@ -228,6 +238,8 @@ struct TPlantData {
   TPlant_WaterParams FWaterParams;
   TPlant_CanopyParams FCanopyParams;
   TPlant_env FEnv;
+  TPlant_CanopyLight FCanopyLight;
+  TPlant_SoilNu FSoilNu;
   bool FC3 = true;
   bool FAnnual = false;
   bool FLegume = false;
@@ -255,9 +267,10 @@ struct TPlantData {
   float Fveg2a_Tsum_count = 0.0f;
   float Fa2m_Tsum_count = 0.0f;
   // Shoot and roots let go at sowing or at an annual's emergence, returned to litter and soil
-  // by the next RunOneDay.
+  // by the next RunOneDay. FRemainsHeld says whether any wait, so that most days skip them.
   TElArrayS FWsh_remains{};
   TElLayerArrayS FWr_remains{};
+  bool FRemainsHeld = false;
   int FLmx_Wr = 1;
   // Daily coefficients.
   float Fgam_leaf = 0.0f;
@@ -318,7 +331,11 @@ class TEvPlant final : public TEvclass, private TPlantData {
   void SetEnv(const TPlant_env& value);
   void SetDefEnv();
   // The light of the canopy layers and this species' place among them (set by the paddock).
+  const TPlant_CanopyLight& CanopyLight() const { return FCanopyLight; }
   void SetCanopyLight(const TCanopyLayerArrayS& phi_s, const TCanopyLayerArrayS& Jd);
+  // The soil's mineral nutrients the plant takes up from (set by the paddock).
+  const TPlant_SoilNu& SoilNu() const { return FSoilNu; }
+  void SetSoilNu(const TCSPatchLayerArrayS& WInorg, const TCSPatchLayerArrayS& Inorg_ppm, float fa_patch);
   void SetCanopyLayers(int LCanopyStart, int LCanopyEnd, float dL);
   float dL() const { return FdL; }
   int LCanopyStart() const { return FLCanopyStart; }
@@ -401,7 +418,6 @@ class TEvPlant final : public TEvclass, private TPlantData {
   void SetRootDistnArray();
   float fn_TranspFactor(int L) const;
   void CalcTransp();
-  float fn_NuUptake(int p, int cs, int L) const;
   void CalcNuUptake();
 
   // ---- removals ----
@@ -480,6 +496,8 @@ class TEvPlant final : public TEvclass, private TPlantData {
   void ReleaseShoot();
   void ReleaseRoots();
   void ReturnRemains();
+  // Empties the remains once they have left the plant's books.
+  void ForgetRemains();
   float RemainsHeld(int e) const;
 
   // Growth.

@@ -10,18 +10,6 @@
 
 namespace veldra {
 
-namespace {
-
-// Gross rate of the leaf at PPF under its current temperature, CO2 and leaf N.
-float LeafRate(TPleaf& leaf, float PPF) {
-  TPleaf_env env = leaf.Env();
-  env.PPF = PPF;
-  leaf.SetEnv(env);
-  return leaf.Get_Pg_leaf();
-}
-
-}  // namespace
-
 // The day's leaf N: the live leaf's own N:C when nitrogen is simulated, else the optimum; a
 // ratio above the species' maximum falls back to the optimum.
 void TEvPlant::SetDayLeafN() {
@@ -34,22 +22,30 @@ void TEvPlant::SetDayLeafN() {
 }
 
 // A species in a mixed canopy: the paddock has given the sunlit fraction and the diffuse
-// light of every canopy layer, and this species' layers and their thickness.
+// light of every canopy layer, and this species' layers and their thickness. Each layer's
+// photosynthesis is worked out first, in a loop free of dependences between layers that the
+// compiler vectorises (with the options this file gets in the model's CMakeLists), and the
+// layers are then summed top down.
 float TEvPlant::CalcPgCanopyMix() {
   SetDayLeafN();
+  const TPleaf& leaf = FPleaf;
   const float k = FParams.k_light;
   const float DL = FEnv.DayLength;
   const float SS = std::clamp(FEnv.SunSecs, 0.0f, DL);
+  const float Js = FEnv.JsPPF;
+  const float dL = FdL;
   const int first = std::max(FLCanopyStart, 1);
   const int last = std::min(FLCanopyEnd, kMaxCanopyLayers);
-  float sum = 0.0f;
+  TCanopyLayerArrayS layer;
   for (int i = first; i <= last; ++i) {
-    const float Jd = FEnv.Jd[i];
-    const float phi = FEnv.phi_s[i];
-    const float sun = LeafRate(FPleaf, (FEnv.JsPPF + Jd) * k);
-    const float shade = LeafRate(FPleaf, Jd * k);
-    sum += FdL * (SS * (phi * sun + (1.0f - phi) * shade) + (DL - SS) * shade);
+    const float Jd = FCanopyLight.Jd[i];
+    const float phi = FCanopyLight.phi_s[i];
+    const float sun = leaf.Pg((Js + Jd) * k);
+    const float shade = leaf.Pg(Jd * k);
+    layer[i] = dL * (SS * (phi * sun + (1.0f - phi) * shade) + (DL - SS) * shade);
   }
+  float sum = 0.0f;
+  for (int i = first; i <= last; ++i) sum += layer[i];
   return sum * FVars.GLF_water;
 }
 
@@ -70,8 +66,8 @@ float TEvPlant::CalcPgCanopyMono() {
   float sum = 0.0f;
   for (int i = 1; i <= n; ++i) {
     const float e = std::exp(-k * x);
-    const float sun = LeafRate(FPleaf, (e * FEnv.JdPPF + FEnv.JsPPF) * k);
-    const float shade = LeafRate(FPleaf, e * k * FEnv.JdPPF);
+    const float sun = FPleaf.Pg((e * FEnv.JdPPF + FEnv.JsPPF) * k);
+    const float shade = FPleaf.Pg(e * k * FEnv.JdPPF);
     x += FdL;
     const float f = std::exp(-k * x);
     sum += FdL * (SS * (f * sun + (1.0f - f) * shade) + (DL - SS) * shade);

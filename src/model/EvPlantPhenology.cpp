@@ -55,8 +55,7 @@ void TEvPlant::ClearOut(TElArrayS& shoot, TElLayerArrayS& roots) {
   roots = FWr_remains;
   const int last = NutrientsSimulated() ? elN : elC;
   for (int e = elC; e <= last; ++e) FVars.TotOutputs[e] += RemainsHeld(e);
-  FWsh_remains = TElArrayS{};
-  FWr_remains = TElLayerArrayS{};
+  ForgetRemains();
 }
 
 void TEvPlant::ReSetCropTsumCountParams() {
@@ -75,6 +74,7 @@ void TEvPlant::ReleaseShoot() {
     FWsh_remains[e] += v.Wgrain[e];
     v.Wgrain[e] = 0.0f;
   }
+  FRemainsHeld = true;
   CalcTotals();
 }
 
@@ -92,12 +92,14 @@ void TEvPlant::ReleaseRoots() {
     }
     v.Wroot[e] = 0.0f;
   }
+  FRemainsHeld = true;
   CalcTotals();
 }
 
 // Runs with the day's turnover: the remains join the shoot litter and the dead roots the
 // paddock hands to the soil, and leave the plant's books as outputs.
 void TEvPlant::ReturnRemains() {
+  if (!FRemainsHeld) return;
   TPlantVars& v = FVars;
   const int last = NutrientsSimulated() ? elN : elC;
   for (int e = elC; e <= last; ++e) {
@@ -109,11 +111,17 @@ void TEvPlant::ReturnRemains() {
     }
     v.TotOutputs[e] += FWsh_remains[e] + toSoil;
   }
+  ForgetRemains();
+}
+
+void TEvPlant::ForgetRemains() {
   FWsh_remains = TElArrayS{};
   FWr_remains = TElLayerArrayS{};
+  FRemainsHeld = false;
 }
 
 float TEvPlant::RemainsHeld(int e) const {
+  if (!FRemainsHeld) return 0.0f;
   float held = FWsh_remains[e];
   for (int L = 1; L <= kMaxLayers; ++L) held += FWr_remains[e][L];
   return held;

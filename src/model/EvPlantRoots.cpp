@@ -62,7 +62,6 @@ void TEvPlant::CalcTransp() {
   TPlantVars& v = FVars;
   const TLayerArrayS& dz = FSoilParams.dz;
   v.TranspL = TLayerArrayS{};
-  v.TotalTransp = 0.0f;
   const float D = FCanopyParams.LI_live_frac * FEnv.PotTransp;
 
   TLayerArrayS A0{};
@@ -71,29 +70,24 @@ void TEvPlant::CalcTransp() {
 
   // Each pass asks the layers for the demand still unmet; drier layers give less next time.
   float R = D;
+  float drawn = 0.0f;
   for (int pass = 0; pass < FParams.transp_loops; ++pass) {
     for (int L = 1; L <= FLmx_Wr; ++L) {
       const float g = fn_TranspFactor(L) * v.fWr_L[L] * R;
       if (dz[L] > 0.0f) FEnv.th[L] -= g / dz[L];
       v.TranspL[L] += g;
-      v.TotalTransp += g;
+      drawn += g;
     }
-    R = D - v.TotalTransp;
+    R = D - drawn;
   }
 
-  v.TotalTransp = 0.0f;
+  float total = 0.0f;
   for (int L = 1; L <= FLmx_Wr; ++L) {
     v.TranspL[L] = std::min(v.TranspL[L], A0[L]);
-    v.TotalTransp += v.TranspL[L];
+    total += v.TranspL[L];
   }
-  v.GLF_water = D > 0.0f ? std::min(1.0f, v.TotalTransp / D) : 1.0f;
-}
-
-// Potential uptake of chemical species cs from layer L of patch p: proportional to the
-// concentration and to the roots in the layer (seedlings use the minimum root mass).
-float TEvPlant::fn_NuUptake(int p, int cs, int L) const {
-  const float r = std::max(FVars.Wroot[elC], FParams.Wr_0_annual) * FVars.fWr_L[L];
-  return FParams.lam_nu[cs] * FEnv.Inorg_ppm[p][cs][L] * r;
+  v.TotalTransp = total;
+  v.GLF_water = D > 0.0f ? std::min(1.0f, total / D) : 1.0f;
 }
 
 void TEvPlant::CalcNuUptake() {
@@ -121,19 +115,44 @@ void TEvPlant::CalcNuUptake() {
 
   const bool patches = FVDOptions.IncludePatches;
   const int pLast = patches ? 2 : 1;
-  const float weight[kNoPatchClasses] = {0.0f, patches ? 1.0f - FEnv.fa_patch : 1.0f,
-                                         patches ? FEnv.fa_patch : 0.0f};
+  const float weight[kNoPatchClasses] = {0.0f, patches ? 1.0f - FSoilNu.fa_patch : 1.0f,
+                                         patches ? FSoilNu.fa_patch : 0.0f};
   const int layers = std::clamp(FSoilParams.NoSoilLayers, 0, kMaxLayers);
+  std::array<int, kNoChemSpecies> species{};
+  int nSpecies = 0;
+  for (int cs = 0; cs < kNoChemSpecies; ++cs)
+    if (FVDOptions.ElActive[kSpeciesElement[cs]]) species[nSpecies++] = cs;
 
-  float U[kNoPatchClasses][kNoElements] = {};
-  for (int L = 1; L <= layers; ++L)
-    for (int cs = 0; cs < kNoChemSpecies; ++cs) {
-      if (!FVDOptions.ElActive[kSpeciesElement[cs]]) continue;
-      for (int p = 1; p <= pLast; ++p) {
-        const float u = std::min(fn_NuUptake(p, cs, L), FEnv.WInorg[p][cs][L] * FCanopyParams.fWrcL[L]);
-        v.Nu_up[p][cs][L] = std::max(0.0f, u);
-        U[p][kSpeciesElement[cs]] += v.Nu_up[p][cs][L];
+  // Potential uptake, proportional to the concentration and to the roots in the layer (seedlings
+  // use the minimum root mass), at most the species' share of what the layer holds. The roots
+  // and the share are copied out of the plant first: the compiler then sees that the uptake
+  // written does not overlap them, and vectorises the loops over layers.
+  const float Wr = std::max(v.Wroot[elC], par.Wr_0_annual);
+  TLayerArrayS roots, share;
+  for (int L = 1; L <= layers; ++L) {
+    roots[L] = Wr * v.fWr_L[L];
+    share[L] = FCanopyParams.fWrcL[L];
+  }
+  for (int k = 0; k < nSpecies; ++k) {
+    const int cs = species[k];
+    const float lam = par.lam_nu[cs];
+    for (int p = 1; p <= pLast; ++p) {
+      const TLayerArrayS& ppm = FSoilNu.Inorg_ppm[p][cs];
+      const TLayerArrayS& W = FSoilNu.WInorg[p][cs];
+      TLayerArrayS& up = v.Nu_up[p][cs];
+      for (int L = 1; L <= layers; ++L) up[L] = std::max(0.0f, std::min(lam * ppm[L] * roots[L], W[L] * share[L]));
+    }
+  }
+  // Each patch's nitrogen uptake, nitrate then ammonium layer by layer.
+  float UN[kNoPatchClasses] = {};
+  if (FVDOptions.ElActive[elN])
+    for (int p = 1; p <= pLast; ++p) {
+      float sum = 0.0f;
+      for (int L = 1; L <= layers; ++L) {
+        sum += v.Nu_up[p][csNO3][L];
+        sum += v.Nu_up[p][csNH4][L];
       }
+      UN[p] = sum;
     }
 
   // Nitrogen beyond the demand is not taken: each patch's uptake and remobilisation are
@@ -142,7 +161,7 @@ void TEvPlant::CalcNuUptake() {
   float r[kNoPatchClasses] = {1.0f, 1.0f, 1.0f};
   float S = 0.0f;
   for (int p = 1; p <= pLast; ++p) {
-    const float A = U[p][elN] + remobN;
+    const float A = UN[p] + remobN;
     r[p] = A <= Dn || A <= kTiny ? 1.0f : Dn / A;
     S += weight[p] * r[p];
   }
@@ -150,21 +169,22 @@ void TEvPlant::CalcNuUptake() {
   Fnu_remob_sheath[elN] *= S;
   Fnu_remob_root[elN] *= S;
 
-  for (int L = 1; L <= layers; ++L)
-    for (int cs = 0; cs < kNoChemSpecies; ++cs) {
-      if (!FVDOptions.ElActive[kSpeciesElement[cs]]) continue;
-      for (int p = 1; p <= pLast; ++p) {
-        if (cs == csNO3 || cs == csNH4) v.Nu_up[p][cs][L] *= r[p];
-        v.Nu_up[0][cs][L] += weight[p] * v.Nu_up[p][cs][L];
-      }
-    }
-
   v.Nu_up_tot = TCSArrayS{};
   FNu_avail = TElArrayS{};
-  for (int cs = 0; cs < kNoChemSpecies; ++cs) {
+  for (int k = 0; k < nSpecies; ++k) {
+    const int cs = species[k];
     const TElement el = kSpeciesElement[cs];
-    if (!FVDOptions.ElActive[el]) continue;
-    for (int L = 1; L <= layers; ++L) v.Nu_up_tot[cs] += v.Nu_up[0][cs][L];
+    const bool nitrogen = cs == csNO3 || cs == csNH4;
+    TLayerArrayS& mean = v.Nu_up[0][cs];
+    for (int p = 1; p <= pLast; ++p) {
+      TLayerArrayS& up = v.Nu_up[p][cs];
+      const float scale = nitrogen ? r[p] : 1.0f;
+      for (int L = 1; L <= layers; ++L) {
+        up[L] *= scale;
+        mean[L] += weight[p] * up[L];
+      }
+    }
+    for (int L = 1; L <= layers; ++L) v.Nu_up_tot[cs] += mean[L];
     FNu_avail[el] += v.Nu_up_tot[cs];
     // Each element receives its remobilised amount once (nitrogen with ammonium).
     if (cs != csNO3) FNu_avail[el] += Fnu_remob_leaf[el] + Fnu_remob_sheath[el] + Fnu_remob_root[el];

@@ -46,7 +46,7 @@ TEST(LightSharing, ASparseSingleSpeciesUsesOneLayerOfItsMinimumLeafArea) {
   EXPECT_FLOAT_EQ(r.pdk->Vars().hsp[1], p.fn_ht(Lmn));
   EXPECT_NEAR(r.pdk->Vars().LI_live_frac[1], p.Params().k_light * Lmn, 1e-6f);
   EXPECT_FLOAT_EQ(p.CanopyParams().LI_live_frac, r.pdk->Vars().LI_live_frac[1]);
-  EXPECT_FLOAT_EQ(p.Env().phi_s[1], 1.0f);
+  EXPECT_FLOAT_EQ(p.CanopyLight().phi_s[1], 1.0f);
 }
 
 TEST(LightSharing, TwoSpeciesOfEqualHeightShareEveryLayer) {
@@ -85,7 +85,7 @@ TEST(LightSharing, ASpeciesHalfAsTallStartsHalfWayDown) {
   EXPECT_LE(v.LI_tot, r.Above());
   // Below the taller species' top layers the sunlit fraction falls.
   const TEvPlant& shorter = r.pdk->Plant(2);
-  EXPECT_LT(shorter.Env().phi_s[n / 2 + 1], shorter.Env().phi_s[1]);
+  EXPECT_LT(shorter.CanopyLight().phi_s[n / 2 + 1], shorter.CanopyLight().phi_s[1]);
 }
 
 TEST(LightSharing, TreeCoverShadesThePasture) {
@@ -100,11 +100,11 @@ TEST(LightSharing, TreeCoverShadesThePasture) {
     r->Morning();
   }
   const TEvPlant& p = shaded.pdk->Plant(1);
-  EXPECT_NEAR(p.Env().Jd[0], 0.7f * p.Env().JdPPF, 1e-3f);
+  EXPECT_NEAR(p.CanopyLight().Jd[0], 0.7f * p.Env().JdPPF, 1e-3f);
   EXPECT_NEAR(shaded.pdk->Vars().LI_live[1], 0.7f * open.pdk->Vars().LI_live[1], 1e-3f);
   EXPECT_NEAR(shaded.pdk->Vars().LI_tot_frac, 0.7f * open.pdk->Vars().LI_tot_frac, 1e-5f);
   // Only the gaps between the trees are sunlit.
-  EXPECT_FLOAT_EQ(p.Env().phi_s[1], 0.7f);
+  EXPECT_FLOAT_EQ(p.CanopyLight().phi_s[1], 0.7f);
   EXPECT_FLOAT_EQ(p.CanopyParams().LI_live_frac, shaded.pdk->Vars().LI_live_frac[1]);
   // The tree takes the cover's share of the potential transpiration.
   EXPECT_FLOAT_EQ(shaded.pdk->Tree().CanopyParams().LI_live_frac, 0.3f);
@@ -151,7 +151,7 @@ TEST(LightSharing, ALayerNeverAbsorbsMoreThanReachesIt) {
   EXPECT_GT(shortOne.Params().k_light * shortOne.dL(), 1.0f);  // the squeeze is real
   EXPECT_LE(v.LI_live[0], r.Above() * 1.000001f);
   EXPECT_LE(v.LI_tot_frac, 1.000001f);
-  for (int i = 0; i <= n; ++i) EXPECT_GE(shortOne.Env().Jd[i], 0.0f) << i;
+  for (int i = 0; i <= n; ++i) EXPECT_GE(shortOne.CanopyLight().Jd[i], 0.0f) << i;
   EXPECT_GT(v.LI_live[2], 0.0f);
 }
 

@@ -233,16 +233,15 @@ TEST(NutrientUptake, PatchEntriesAndTheirAreaWeightedMean) {
     TVDOptions o = d.p.VDOptions();
     o.IncludePatches = patches;
     d.p.SetVDOptions(o);
-    TPlant_env e = d.Env();
-    e.fa_patch = 0.2f;
+    TPlant_SoilNu s;
     for (int L = 1; L <= kMaxLayers; ++L) {
       const float ppm2kg = d.p.SoilParams().ppm2kgm2[L];
-      e.Inorg_ppm[1][csNO3][L] = 0.02f;
-      e.Inorg_ppm[2][csNO3][L] = 0.1f;
-      e.WInorg[1][csNO3][L] = 0.02f * ppm2kg;
-      e.WInorg[2][csNO3][L] = 0.1f * ppm2kg;
+      s.Inorg_ppm[1][csNO3][L] = 0.02f;
+      s.Inorg_ppm[2][csNO3][L] = 0.1f;
+      s.WInorg[1][csNO3][L] = 0.02f * ppm2kg;
+      s.WInorg[2][csNO3][L] = 0.1f * ppm2kg;
     }
-    d.SetEnv(e);
+    d.p.SetSoilNu(s.WInorg, s.Inorg_ppm, 0.2f);
     d.Day();
     const TPlantVars& v = d.p.Vars();
     float total = 0.0f;
@@ -271,9 +270,9 @@ TEST(NutrientUptake, NeverMoreThanTheSpeciesShareOfALayer) {
   d.SetSoilN(0.01f);
   d.Day();
   const TPlantVars& v = d.p.Vars();
-  const TPlant_env& e = d.p.Env();
+  const TPlant_SoilNu& s = d.p.SoilNu();
   for (int L = 1; L <= kMaxLayers; ++L)
-    for (int cs : {csNO3, csNH4}) EXPECT_LE(v.Nu_up[1][cs][L], 0.25f * e.WInorg[1][cs][L] * 1.000001f) << L;
+    for (int cs : {csNO3, csNH4}) EXPECT_LE(v.Nu_up[1][cs][L], 0.25f * s.WInorg[1][cs][L] * 1.000001f) << L;
 }
 
 }  // namespace

@@ -253,6 +253,46 @@ TEST(PlantCanopy, DoubleCO2ThinsTheLeavesAndRaisesPhotosynthesis) {
   EXPECT_GT(p.CalcPgCanopyMono(), Pg);
 }
 
+// In a mixed canopy a species sums its own layers only: the sunlit share of each at the direct
+// and diffuse light, the rest and the hours without sun at the diffuse light. The reference
+// asks the leaf for its rate one light level at a time through its environment.
+TEST(PlantCanopy, MixedCanopySumsItsOwnLayersSunlitAndShaded) {
+  struct Case {
+    int start, end;
+    float dL;
+  };
+  const Case cases[] = {{1, 1, 0.1f}, {3, 12, 0.1f}, {-2, 5, 0.25f}, {90, 140, 0.05f}};
+  for (const Case& c : cases) {
+    PlantDay d(7, 0);
+    TCanopyLayerArrayS phi{}, Jd{};
+    for (int i = 0; i < static_cast<int>(Jd.size()); ++i) {
+      Jd[i] = 200.0f * std::exp(-0.05f * static_cast<float>(i));
+      phi[i] = std::exp(-0.04f * static_cast<float>(i));
+    }
+    d.p.SetCanopyLight(phi, Jd);
+    d.p.SetCanopyLayers(c.start, c.end, c.dL);
+    const float Pg = d.p.CalcPgCanopyMix();
+
+    const TPlant_env& e = d.p.Env();
+    const float k = d.p.Params().k_light;
+    TPleaf leaf = d.p.Pleaf();
+    auto rate = [&leaf](float PPF) {
+      TPleaf_env le = leaf.Env();
+      le.PPF = PPF;
+      leaf.SetEnv(le);
+      return leaf.Get_Pg_leaf();
+    };
+    double expected = 0.0;
+    for (int i = std::max(c.start, 1); i <= std::min(c.end, kMaxCanopyLayers); ++i) {
+      const double sun = rate((e.JsPPF + Jd[i]) * k), shade = rate(Jd[i] * k);
+      expected += c.dL * (e.SunSecs * (phi[i] * sun + (1.0 - phi[i]) * shade) + (e.DayLength - e.SunSecs) * shade);
+    }
+    expected *= d.p.Vars().GLF_water;
+    ASSERT_GT(expected, 0.0);
+    EXPECT_NEAR(Pg, expected, 1e-5 * expected) << c.start << ".." << c.end;
+  }
+}
+
 TEST(PlantCanopy, LeafNitrogenOfTheDay) {
   PlantDay d(7, 0, false, true);
   const float opt = d.p.Params().fNu_leaf_opt[elN];

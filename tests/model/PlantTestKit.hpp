@@ -53,13 +53,13 @@ struct PlantDay {
   }
   // Mineral N of the same concentration in every layer of the background soil (patch 1).
   void SetSoilN(float ppm) {
-    TPlant_env e = p.Env();
+    TPlant_SoilNu s = p.SoilNu();
     for (int L = 1; L <= kMaxLayers; ++L)
       for (int cs : {csNO3, csNH4}) {
-        e.Inorg_ppm[1][cs][L] = ppm;
-        e.WInorg[1][cs][L] = ppm * p.SoilParams().ppm2kgm2[L];
+        s.Inorg_ppm[1][cs][L] = ppm;
+        s.WInorg[1][cs][L] = ppm * p.SoilParams().ppm2kgm2[L];
       }
-    p.SetEnv(e);
+    p.SetSoilNu(s.WInorg, s.Inorg_ppm, s.fa_patch);
   }
 
   // One day: coefficients, growth, then the plant's books.
