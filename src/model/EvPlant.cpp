@@ -145,8 +145,13 @@ void TEvPlant::SetCanopyLight(const TCanopyLayerArrayS& phi_s, const TCanopyLaye
 }
 
 void TEvPlant::SetSoilNu(const TCSPatchLayerArrayS& WInorg, const TCSPatchLayerArrayS& Inorg_ppm, float fa_patch) {
-  FSoilNu.WInorg = WInorg;
-  FSoilNu.Inorg_ppm = Inorg_ppm;
+  const int pLast = FVDOptions.IncludePatches ? 2 : 1;
+  for (int p = 1; p <= pLast; ++p)
+    for (int cs = 0; cs < kNoChemSpecies; ++cs) {
+      if (!FVDOptions.ElActive[kSpeciesElement[cs]]) continue;
+      FSoilNu.WInorg[p][cs] = WInorg[p][cs];
+      FSoilNu.Inorg_ppm[p][cs] = Inorg_ppm[p][cs];
+    }
   FSoilNu.fa_patch = fa_patch;
 }
 

@@ -157,7 +157,9 @@ struct TPlant_CanopyLight {
   TCanopyLayerArrayS Jd{};     // diffuse PPF below canopy layer i (0 = above the canopy)
 };
 
-// The soil's mineral nutrients as the plant finds them in the morning.
+// The soil's mineral nutrients as the plant finds them in the morning. Only what uptake reads
+// is kept: the background soil and, when simulated, the urine patches (classes 1 and 2), for the
+// chemical species of the simulated elements.
 struct TPlant_SoilNu {
   TCSPatchLayerArrayS WInorg{};     // mineral nutrients, kg/m2
   TCSPatchLayerArrayS Inorg_ppm{};  // and their concentrations, ppm
@@ -333,7 +335,8 @@ class TEvPlant final : public TEvclass, private TPlantData {
   // The light of the canopy layers and this species' place among them (set by the paddock).
   const TPlant_CanopyLight& CanopyLight() const { return FCanopyLight; }
   void SetCanopyLight(const TCanopyLayerArrayS& phi_s, const TCanopyLayerArrayS& Jd);
-  // The soil's mineral nutrients the plant takes up from (set by the paddock).
+  // The soil's mineral nutrients the plant takes up from (set by the paddock; the plant keeps
+  // the classes and species it takes up, by its present options).
   const TPlant_SoilNu& SoilNu() const { return FSoilNu; }
   void SetSoilNu(const TCSPatchLayerArrayS& WInorg, const TCSPatchLayerArrayS& Inorg_ppm, float fa_patch);
   void SetCanopyLayers(int LCanopyStart, int LCanopyEnd, float dL);

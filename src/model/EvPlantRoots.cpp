@@ -184,8 +184,10 @@ void TEvPlant::CalcNuUptake() {
         mean[L] += weight[p] * up[L];
       }
     }
-    for (int L = 1; L <= layers; ++L) v.Nu_up_tot[cs] += mean[L];
-    FNu_avail[el] += v.Nu_up_tot[cs];
+    float total = 0.0f;
+    for (int L = 1; L <= layers; ++L) total += mean[L];
+    v.Nu_up_tot[cs] = total;
+    FNu_avail[el] += total;
     // Each element receives its remobilised amount once (nitrogen with ammonium).
     if (cs != csNO3) FNu_avail[el] += Fnu_remob_leaf[el] + Fnu_remob_sheath[el] + Fnu_remob_root[el];
   }
