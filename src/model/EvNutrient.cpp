@@ -102,11 +102,7 @@ void TEvnutrient::SetParams(const TNuParams& value) {
   CalcUrinePlacement();
 }
 
-void TEvnutrient::SetEnv(const TNuEnv& value) {
-  FEnv = value;
-  for (int L = 1; L <= FSoilParams.NoSoilLayers; ++L) f_WaterL[L] = fn_water(L);
-  f_Temp = fn_temp(FEnv.AirTemp);
-}
+void TEvnutrient::SetEnv(const TNuEnv& value) { FEnv = value; }
 
 void TEvnutrient::SetMovedSolutes(const TCSPatchLayerArrayS& WInorg, const TCSPatchArrayS& leach,
                                   const TCSPatchArrayS& runoff) {
@@ -485,6 +481,9 @@ void TEvnutrient::AddAsh(const TElArrayS& Ash) {
 
 void TEvnutrient::RunOneDay() {
   StoresChanged(true, true);
+  // The environment is set several times a day; its factors are needed only here.
+  for (int L = 1; L <= FSoilParams.NoSoilLayers; ++L) f_WaterL[L] = fn_water(L);
+  f_Temp = fn_temp(FEnv.AirTemp);
   DecayLitter();
   DecayDung();
   DecaySoilOM();

@@ -214,7 +214,7 @@ class TEvnutrient final : public TEvclass {
   // Stores the parameters and recomputes the urine placement over the layers.
   void SetParams(const TNuParams& value);
   const TNuEnv& Env() const { return FEnv; }
-  // Stores today's environment and recomputes the temperature and soil water factors.
+  // Stores today's environment; its temperature and soil water factors are taken when the day runs.
   void SetEnv(const TNuEnv& value);
   const TNuVars& Vars() const { return FVars; }
   // Computes the nitrate and ammonium in solution (WInorgSoln) from the present amounts and
@@ -346,6 +346,7 @@ class TEvnutrient final : public TEvclass {
   // from them while no store has changed since.
   TElArrayD FEndTotals{};
   bool FEndTotalsKnown = false;
+  // The day's temperature and soil water factors, set when the day runs.
   float f_Temp = 0.0f;
   TLayerArrayS f_WaterL{};
   TLayerArrayS HL_F{};
