@@ -54,7 +54,7 @@ void TEvnutrient::Assign(const TEvclass* source) {
   FNutrientType = s->FNutrientType;
   FNames = s->FNames;
   FVars = s->FVars;
-  FOrganicChanged = true;
+  StoresChanged(true, true);
   FIncludeInorg = s->FIncludeInorg;
   FSoil_sf = s->FSoil_sf;
   // The options came with the base copy; the patch classes follow them.
@@ -65,6 +65,7 @@ void TEvnutrient::Assign(const TEvclass* source) {
 void TEvnutrient::SetDefs() {
   TEvclass::SetDefs();
   p_mx = FVDOptions.IncludePatches ? 2 : 1;
+  StoresChanged(true, true);
   FIncludeInorg = true;
   TNuParams prm;
   if (FNutrientType >= 1) {
@@ -86,12 +87,12 @@ void TEvnutrient::SetDefs() {
 void TEvnutrient::SetVDOptions(const TVDOptions& value) {
   TEvclass::SetVDOptions(value);
   p_mx = value.IncludePatches ? 2 : 1;
-  FOrganicChanged = true;
+  StoresChanged(true, true);
 }
 
 void TEvnutrient::SetSoilParams(const TSoilParams& value) {
   TEvclass::SetSoilParams(value);
-  FOrganicChanged = true;
+  StoresChanged(false, true);
   ForgetNH4Solutions();
 }
 
@@ -101,11 +102,7 @@ void TEvnutrient::SetParams(const TNuParams& value) {
   CalcUrinePlacement();
 }
 
-void TEvnutrient::SetEnv(const TNuEnv& value) {
-  FEnv = value;
-  for (int L = 1; L <= FSoilParams.NoSoilLayers; ++L) f_WaterL[L] = fn_water(L);
-  f_Temp = fn_temp(FEnv.AirTemp);
-}
+void TEvnutrient::SetEnv(const TNuEnv& value) { FEnv = value; }
 
 void TEvnutrient::SetMovedSolutes(const TCSPatchLayerArrayS& WInorg, const TCSPatchArrayS& leach,
                                   const TCSPatchArrayS& runoff) {
@@ -115,6 +112,7 @@ void TEvnutrient::SetMovedSolutes(const TCSPatchLayerArrayS& WInorg, const TCSPa
       FVars.WInorg_leach[p][cs] = leach[p][cs];
       FVars.WInorg_runoff[p][cs] = runoff[p][cs];
     }
+  StoresChanged(false, false);
   SolutesMoved();
 }
 
@@ -146,7 +144,7 @@ void TEvnutrient::Implement_Vars_IC() {
   FVars.WInorg = FVars_IC.WInorg;
   FVars.kF = FVars_IC.kF;
   FVars.kLitter = FVars_IC.kLitter;
-  FOrganicChanged = true;
+  StoresChanged(true, true);
   CalcDerived();
 }
 
@@ -156,7 +154,7 @@ void TEvnutrient::Init() {
   const TNuParams& prm = FParams;
   TNuVars& v = FVars;
   v = TNuVars{};
-  FOrganicChanged = true;
+  StoresChanged(true, true);
   HL_F.fill(0.0f);
   HL_S.fill(0.0f);
   FBalance0.fill(0.0);
@@ -225,8 +223,10 @@ void TEvnutrient::InitDay() {
   v.PdkOutputs.fill(0.0f);
   FTotInputs.fill(0.0);
   FTotOutputs.fill(0.0);
-  fn_Wnu_tot(FBalance0);
+  if (!FEndTotalsKnown) fn_Wnu_tot(FEndTotals);
+  FBalance0 = FEndTotals;
   for (int el = 0; el < kNoElements; ++el) v.Balance[el] = static_cast<float>(FBalance0[el]);
+  StoresChanged(false, false);
   AddAtmosphericInput();
   DecayPatches();
   CalcDerived();
@@ -263,11 +263,17 @@ void TEvnutrient::fn_Wnu_tot(TElArrayD& totals) const {
   }
 }
 
+void TEvnutrient::StoresChanged(bool surface, bool pools) {
+  FEndTotalsKnown = false;
+  FSurfaceChanged = FSurfaceChanged || surface;
+  FPoolsChanged = FPoolsChanged || pools;
+}
+
 void TEvnutrient::CalcMassBalance() {
-  TElArrayD now{};
-  fn_Wnu_tot(now);
+  fn_Wnu_tot(FEndTotals);
+  FEndTotalsKnown = true;
   for (int el = 0; el < kNoElements; ++el)
-    FVars.Balance[el] = static_cast<float>(FBalance0[el] - now[el] + FTotInputs[el] - FTotOutputs[el]);
+    FVars.Balance[el] = static_cast<float>(FBalance0[el] - FEndTotals[el] + FTotInputs[el] - FTotOutputs[el]);
 }
 
 // ---- Response functions ----
@@ -294,82 +300,100 @@ float TEvnutrient::fn_water(int L) const {
 
 // ---- Derived quantities ----
 
-// The organic values depend on the litter, dung and organic pools alone, which change far less
-// often than the mineral ones: they are recomputed only after one of those stores changed.
+// The organic values depend on the litter and dung or on the organic pools alone, which change
+// far less often than the mineral ones: each part is recomputed only after its stores changed.
 void TEvnutrient::CalcDerived() {
-  if (FOrganicChanged) CalcDerivedOrganic();
-  FOrganicChanged = false;
+  if (FSurfaceChanged) CalcDerivedSurface();
+  if (FPoolsChanged) CalcDerivedPools();
+  FSurfaceChanged = FPoolsChanged = false;
   CalcDerivedMineral();
 }
 
-void TEvnutrient::CalcDerivedOrganic() {
+void TEvnutrient::CalcDerivedSurface() {
   TNuVars& v = FVars;
-  const TSoilParams& sp = FSoilParams;
   v.fNuDung.fill(0.0f);
   v.fNuLitter.fill(0.0f);
+  if (!FVDOptions.IncludeNutrient) return;
+  if (v.WDung[elC] > kTiny) v.fNuDung[elN] = v.WDung[elN] / v.WDung[elC];
+  if (v.WLitter[elC] > kTiny) v.fNuLitter[elN] = v.WLitter[elN] / v.WLitter[elC];
+}
+
+// Every float total adds its terms in one fixed order: over the layers from the top and, within
+// a layer, over the pools in order.
+void TEvnutrient::CalcDerivedPools() {
+  TNuVars& v = FVars;
+  const TSoilParams& sp = FSoilParams;
+  const int nL = sp.NoSoilLayers;
+  const bool nu = FVDOptions.IncludeNutrient;
+  // Per layer, in rows over the layers: concentrations, layer totals and N:C ratios (only the
+  // nitrogen rows of the ratios are ever set; the other rows stay 0).
   for (auto& p : v.Cppm) p.fill(0.0f);
   v.CppmTot.fill(0.0f);
-  for (auto& p : v.fNuOrg)
-    for (auto& el : p) el.fill(0.0f);
-  for (auto& el : v.fNuOrgTot) el.fill(0.0f);
+  for (auto& p : v.fNuOrg) p[elN].fill(0.0f);
+  v.fNuOrgTot[elN].fill(0.0f);
   for (auto& el : v.WOrgTotL) el.fill(0.0f);
-  for (auto& k : v.WOrg_d) k.fill(0.0f);
-  v.Cppm_d.fill(0.0f);
-  v.WOrg_Tot_30.fill(0.0f);
-  for (auto& p : v.WOrg_pool_30) p.fill(0.0f);
+  for (int p = 0; p < kNoOMPools; ++p) {
+    LayerQuotients(v.WOrg[p][elC], sp.ppm2kgm2, 0.0f, nL, v.Cppm[p]);
+    LayerQuotients(v.WOrg[p][elN], v.WOrg[p][elC], kTiny, nL, v.fNuOrg[p][elN]);
+    for (int L = 1; L <= nL; ++L) {
+      v.CppmTot[L] += v.Cppm[p][L];
+      v.WOrgTotL[elC][L] += v.WOrg[p][elC][L];
+      v.WOrgTotL[elN][L] += v.WOrg[p][elN][L];
+    }
+  }
+  LayerQuotients(v.WOrgTotL[elN], v.WOrgTotL[elC], kTiny, nL, v.fNuOrgTot[elN]);
+
+  // Profile totals.
   v.WOrg_Tot.fill(0.0f);
   for (auto& p : v.WOrg_pool_Tot) p.fill(0.0f);
+  for (int L = 1; L <= nL; ++L) {
+    for (int p = 0; p < kNoOMPools; ++p) {
+      v.WOrg_pool_Tot[p][elC] += v.WOrg[p][elC][L];
+      v.WOrg_Tot[elC] += v.WOrg[p][elC][L];
+      if (nu) {
+        v.WOrg_pool_Tot[p][elN] += v.WOrg[p][elN][L];
+        v.WOrg_Tot[elN] += v.WOrg[p][elN][L];
+      }
+    }
+  }
+
+  // 10 cm slices.
+  for (auto& k : v.WOrg_d) k.fill(0.0f);
+  v.Cppm_d.fill(0.0f);
+  for (int k = 1; k <= 5; ++k) {
+    for (int L = std::max(sp.LT10[k], 1); L <= std::min(sp.LB10[k], nL); ++L) {
+      for (int p = 0; p < kNoOMPools; ++p) {
+        v.WOrg_d[k][elC] += v.WOrg[p][elC][L];
+        v.Cppm_d[k] += v.Cppm[p][L] * sp.dz[L] / 0.1f;
+      }
+    }
+  }
+
+  // The top 30 cm.
+  v.WOrg_Tot_30.fill(0.0f);
+  for (auto& p : v.WOrg_pool_30) p.fill(0.0f);
   v.Cppm_30 = 0.0f;
   v.Cppm_pool_30.fill(0.0f);
   v.C2N_30Tot = v.C2N_30FS = 0.0f;
   v.C2N_30pool.fill(0.0f);
-
-  const bool nu = FVDOptions.IncludeNutrient;
-  if (nu) {
-    if (v.WDung[elC] > kTiny) v.fNuDung[elN] = v.WDung[elN] / v.WDung[elC];
-    if (v.WLitter[elC] > kTiny) v.fNuLitter[elN] = v.WLitter[elN] / v.WLitter[elC];
-  }
   const int L30 = sp.LB10[3];
-  for (int L = 1; L <= sp.NoSoilLayers; ++L) {
+  for (int L = 1; L <= std::min(L30, nL); ++L) {
     for (int p = 0; p < kNoOMPools; ++p) {
-      const float wc = v.WOrg[p][elC][L];
-      const float wn = v.WOrg[p][elN][L];
-      const float c = sp.ppm2kgm2[L] > 0.0f ? wc / sp.ppm2kgm2[L] : 0.0f;
-      v.Cppm[p][L] = c;
-      v.CppmTot[L] += c;
-      v.WOrgTotL[elC][L] += wc;
-      for (int k = 1; k <= 5; ++k) {
-        if (sp.LT10[k] <= L && L <= sp.LB10[k]) {
-          v.WOrg_d[k][elC] += wc;
-          v.Cppm_d[k] += c * sp.dz[L] / 0.1f;
-        }
+      for (int el : {elC, elN}) {
+        v.WOrg_pool_30[p][el] += v.WOrg[p][el][L];
+        v.WOrg_Tot_30[el] += v.WOrg[p][el][L];
       }
-      if (L <= L30) {
-        for (int el : {elC, elN}) {
-          v.WOrg_pool_30[p][el] += v.WOrg[p][el][L];
-          v.WOrg_Tot_30[el] += v.WOrg[p][el][L];
-        }
-        v.Cppm_pool_30[p] += c * sp.dz[L] / 0.3f;
-        v.Cppm_30 += c * sp.dz[L] / 0.3f;
-      }
-      v.WOrg_pool_Tot[p][elC] += wc;
-      v.WOrg_Tot[elC] += wc;
-      if (nu) {
-        v.WOrg_pool_Tot[p][elN] += wn;
-        v.WOrg_Tot[elN] += wn;
-      }
-      v.WOrgTotL[elN][L] += wn;
-      if (wc > kTiny) v.fNuOrg[p][elN][L] = wn / wc;
-      if (L == L30 && v.WOrg_pool_30[p][elN] > 0.0f)
-        v.C2N_30pool[p] = v.WOrg_pool_30[p][elC] / v.WOrg_pool_30[p][elN];
-    }
-    if (v.WOrgTotL[elC][L] > kTiny) v.fNuOrgTot[elN][L] = v.WOrgTotL[elN][L] / v.WOrgTotL[elC][L];
-    if (L == L30) {
-      if (v.WOrg_Tot_30[elN] > 0.0f) v.C2N_30Tot = v.WOrg_Tot_30[elC] / v.WOrg_Tot_30[elN];
-      const float fsN = v.WOrg_pool_30[Fast][elN] + v.WOrg_pool_30[Slow][elN];
-      if (fsN > 0.0f) v.C2N_30FS = (v.WOrg_pool_30[Fast][elC] + v.WOrg_pool_30[Slow][elC]) / fsN;
+      const float share = v.Cppm[p][L] * sp.dz[L] / 0.3f;
+      v.Cppm_pool_30[p] += share;
+      v.Cppm_30 += share;
     }
   }
+  if (L30 < 1 || L30 > nL) return;
+  for (int p = 0; p < kNoOMPools; ++p)
+    if (v.WOrg_pool_30[p][elN] > 0.0f) v.C2N_30pool[p] = v.WOrg_pool_30[p][elC] / v.WOrg_pool_30[p][elN];
+  if (v.WOrg_Tot_30[elN] > 0.0f) v.C2N_30Tot = v.WOrg_Tot_30[elC] / v.WOrg_Tot_30[elN];
+  const float fsN = v.WOrg_pool_30[Fast][elN] + v.WOrg_pool_30[Slow][elN];
+  if (fsN > 0.0f) v.C2N_30FS = (v.WOrg_pool_30[Fast][elC] + v.WOrg_pool_30[Slow][elC]) / fsN;
 }
 
 // ---- Inputs ----
@@ -378,7 +402,7 @@ void TEvnutrient::SetPlantInputs(const TNuPlantInputs& PlantInputs) {
   TNuVars& v = FVars;
   const TNuParams& prm = FParams;
   const float digRef = prm.digLitter_ref > 0.0f ? prm.digLitter_ref : 1.0f;
-  FOrganicChanged = true;
+  StoresChanged(true, true);
 
   const float W0 = v.WLitter[elC];
   for (TElement el : {elC, elN}) {
@@ -414,7 +438,7 @@ void TEvnutrient::SetPlantInputs(const TNuPlantInputs& PlantInputs) {
 
 void TEvnutrient::SetAnimalInputs(const TNuAnimalInputs& AnimalInputs) {
   if (AnimalInputs.an_ha <= 0.0f) return;
-  FOrganicChanged = true;
+  StoresChanged(true, false);
   TNuVars& v = FVars;
   const float n = AnimalInputs.an_ha * 0.0001f;  // animals per m2
   for (TElement el : {elC, elN}) {
@@ -435,7 +459,7 @@ void TEvnutrient::Burn(TElArrayS& burnt, float eps_fire) {
   // eps_fire is the fraction burnt, as for the standing shoot.
   const double survive = 1.0 - std::clamp(eps_fire, 0.0f, 1.0f);
   burnt.fill(0.0f);
-  FOrganicChanged = true;
+  StoresChanged(true, false);
   for (TElement el : {elC, elN}) {
     float& W = FVars.WLitter[el];
     const double lost = -SetStore(W, static_cast<double>(W) * survive);
@@ -445,7 +469,7 @@ void TEvnutrient::Burn(TElArrayS& burnt, float eps_fire) {
 }
 
 void TEvnutrient::AddAsh(const TElArrayS& Ash) {
-  FOrganicChanged = true;
+  StoresChanged(false, true);
   for (TElement el : {elC, elN}) {
     float& W = FVars.WOrg[Inert][el][1];
     BookInput(el, SetStore(W, static_cast<double>(W) + std::max(Ash[el], 0.0f)));
@@ -456,7 +480,10 @@ void TEvnutrient::AddAsh(const TElArrayS& Ash) {
 // ---- Decay ----
 
 void TEvnutrient::RunOneDay() {
-  FOrganicChanged = true;
+  StoresChanged(true, true);
+  // The environment is set several times a day; its factors are needed only here.
+  for (int L = 1; L <= FSoilParams.NoSoilLayers; ++L) f_WaterL[L] = fn_water(L);
+  f_Temp = fn_temp(FEnv.AirTemp);
   DecayLitter();
   DecayDung();
   DecaySoilOM();
@@ -600,6 +627,7 @@ void TEvnutrient::DecaySoilOM() {
 
 void TEvnutrient::CalcDailyTotals() {
   CalcDerived();
+  AverageDailyFluxes();
   TNuVars& v = FVars;
   const TSoilParams& sp = FSoilParams;
   v.VolatTot = v.VolatUrine + v.VolatFert + v.VolatSoil[0];

@@ -120,10 +120,9 @@ struct TNuVars {
   float C2N_30FS = 0.0f;
   TOMPoolArrayS C2N_30pool{};
   TCSPatchLayerArrayS WInorg{};
-  TCSPatchLayerArrayS WInorgSoln{};
+  TCSPatchLayerArrayS WInorgSoln{};  // nitrate and ammonium in solution, set by CalcSolution
   std::array<TLayerArrayS, kNoPatchClasses> WPbuffer{};
   TCSPatchLayerArrayS Inorg_ppm{};
-  TCSPatchLayerArrayS InorgSoln_ppm{};
   float fa_patch = 0.0f;
   TElPatchArrayS Inorg_ppm_test{};
   TLayerArrayS kF{};
@@ -215,9 +214,12 @@ class TEvnutrient final : public TEvclass {
   // Stores the parameters and recomputes the urine placement over the layers.
   void SetParams(const TNuParams& value);
   const TNuEnv& Env() const { return FEnv; }
-  // Stores today's environment and recomputes the temperature and soil water factors.
+  // Stores today's environment; its temperature and soil water factors are taken when the day runs.
   void SetEnv(const TNuEnv& value);
   const TNuVars& Vars() const { return FVars; }
+  // Computes the nitrate and ammonium in solution (WInorgSoln) from the present amounts and
+  // water contents. Only the solute move reads them, so they are computed for it alone.
+  void CalcSolution();
   // Takes back the nitrate and ammonium after the soil water has moved them, with the day's
   // leaching and runoff per patch class.
   void SetMovedSolutes(const TCSPatchLayerArrayS& WInorg, const TCSPatchArrayS& leach,
@@ -270,9 +272,21 @@ class TEvnutrient final : public TEvclass {
  private:
   // Start of the day: clears the daily fields, takes the start-of-day totals, rain N, patches.
   void InitDay();
+  // Recomputes the derived values whose stores changed (organic) and the mineral
+  // concentrations, averages and soil test (always: they are cheap and change with most calls).
   void CalcDerived();
-  void CalcDerivedOrganic();
+  void CalcDerivedSurface();
+  void CalcDerivedPools();
   void CalcDerivedMineral();
+  // The paddock average (class 0) of the day's fluxes of each patch class.
+  void AverageDailyFluxes();
+  // q[L] = num[L] / den[L] where den[L] > above, else 0, over layers 1..nL.
+  static void LayerQuotients(const TLayerArrayS& num, const TLayerArrayS& den, float above, int nL,
+                             TLayerArrayS& q);
+  // Every change of the stores passes here: the totals kept for the next day's books no longer
+  // hold, and the organic values derived from the surface stores (litter, dung) or from the
+  // organic pools are recomputed at the next CalcDerived.
+  void StoresChanged(bool surface, bool pools);
   void DecayLitter();
   void DecayDung();
   void SolutesMoved();
@@ -324,9 +338,15 @@ class TEvnutrient final : public TEvclass {
     float soln = 0.0f;
   };
   std::array<std::array<TSolutionMemo, kMaxLayers + 1>, kNoPatchClasses> FNH4Solution{};
-  // Litter, dung or organic pools (or what their derived values depend on) changed since the
-  // derived values were last computed.
-  bool FOrganicChanged = true;
+  // The surface stores or the organic pools (or what their derived values depend on) changed
+  // since the organic values derived from them were last computed.
+  bool FSurfaceChanged = true;
+  bool FPoolsChanged = true;
+  // The totals of the stores the books took at the end of the day; the next day's books start
+  // from them while no store has changed since.
+  TElArrayD FEndTotals{};
+  bool FEndTotalsKnown = false;
+  // The day's temperature and soil water factors, set when the day runs.
   float f_Temp = 0.0f;
   TLayerArrayS f_WaterL{};
   TLayerArrayS HL_F{};

@@ -9,7 +9,9 @@
 // NH4 / (1 + k_DeNitr_nitrif).
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "model/EvMath.hpp"
@@ -22,6 +24,22 @@ namespace {
 // Below this area fraction the urine patches are returned to the background whole: the patch
 // concentration grows as the area shrinks, and a vanishing area would overflow it.
 constexpr double kPatchAreaMin = 1e-6;
+
+// num / den where den > above, else +0. Written with bit masks in place of branches and float
+// selects, which the compiler would turn into branches, so that the loops over layers that use
+// it vectorise: the division runs by 1 where den is too small and its result is cleared.
+float QuotientAbove(float num, float den, float above) {
+  const std::uint32_t mask = den > above ? ~0u : 0u;
+  const float divisor = std::bit_cast<float>((std::bit_cast<std::uint32_t>(den) & mask) |
+                                             (std::bit_cast<std::uint32_t>(1.0f) & ~mask));
+  return std::bit_cast<float>(std::bit_cast<std::uint32_t>(num / divisor) & mask);
+}
+
+// The paddock average of a quantity per layer, from its background and patch values.
+void Average(const TLayerArrayS& background, const TLayerArrayS& patch, float w1, float w2, int nL,
+             TLayerArrayS& average) {
+  for (int L = 1; L <= nL; ++L) average[L] = w1 * background[L] + w2 * patch[L];
+}
 
 }  // namespace
 
@@ -48,13 +66,11 @@ float TEvnutrient::fnNuSorbd_vs_sol(TChemSpecies cs, float c_soln) const {
 }
 
 float TEvnutrient::fn_nitr(float NH4_ppm) const {
-  const float den = NH4_ppm + FParams.K_Nitr;
-  return den > 0.0f ? FParams.vMx_Nitr * std::max(NH4_ppm, 0.0f) / den : 0.0f;
+  return QuotientAbove(FParams.vMx_Nitr * std::max(NH4_ppm, 0.0f), NH4_ppm + FParams.K_Nitr, 0.0f);
 }
 
 float TEvnutrient::fn_denitr(float NO3_ppm) const {
-  const float den = NO3_ppm + FParams.K_DeNitr;
-  return den > 0.0f ? FParams.vMx_DeNitr * std::max(NO3_ppm, 0.0f) / den : 0.0f;
+  return QuotientAbove(FParams.vMx_DeNitr * std::max(NO3_ppm, 0.0f), NO3_ppm + FParams.K_DeNitr, 0.0f);
 }
 
 float TEvnutrient::fn_water_denitr(float phi) const {
@@ -111,6 +127,11 @@ void TEvnutrient::CalcUrinePlacement() {
 
 // ---- Derived quantities ----
 
+void TEvnutrient::LayerQuotients(const TLayerArrayS& num, const TLayerArrayS& den, float above, int nL,
+                                 TLayerArrayS& q) {
+  for (int L = 1; L <= nL; ++L) q[L] = QuotientAbove(num[L], den[L], above);
+}
+
 float TEvnutrient::fn_NuSoln(int patch, TChemSpecies cs, int L) const {
   const float W = FVars.WInorg[patch][cs][L];
   if (cs == csNO3) return W;
@@ -129,9 +150,9 @@ float TEvnutrient::fn_NuSoln(int patch, TChemSpecies cs, int L) const {
   return static_cast<float>(std::min(static_cast<double>(W), c * sp.dz[L] * th * 1000.0));
 }
 
-// Ammonium in solution takes a square root per layer and class, while most layers' ammonium and
-// water are as they were at the last recompute of the day: the value is kept with the amount and
-// water content it was computed for and used again while both are the same.
+// Ammonium in solution takes a square root per layer and class, while the deeper layers often
+// hold the same ammonium at the same water content as at the day before: the value is kept with
+// the amount and water content it was computed for and used again while both are the same.
 float TEvnutrient::NH4Solution(int patch, int L) {
   TSolutionMemo& m = FNH4Solution[patch][L];
   const float W = FVars.WInorg[patch][csNH4][L];
@@ -150,47 +171,26 @@ void TEvnutrient::ForgetNH4Solutions() {
 void TEvnutrient::CalcDerivedMineral() {
   TNuVars& v = FVars;
   const TSoilParams& sp = FSoilParams;
-  const bool nActive = Active(elN);
-  for (int b = 1; b <= p_mx; ++b) {
-    for (int cs = 0; cs < kNoChemSpecies; ++cs) {
-      if (!Active(kSpeciesElement[cs])) continue;
-      for (int L = 1; L <= sp.NoSoilLayers; ++L)
-        v.Inorg_ppm[b][cs][L] = sp.ppm2kgm2[L] > 0.0f ? v.WInorg[b][cs][L] / sp.ppm2kgm2[L] : 0.0f;
-    }
-    if (!nActive) continue;
-    for (TChemSpecies cs : {csNO3, csNH4}) {
-      for (int L = 1; L <= sp.NoSoilLayers; ++L) {
-        v.WInorgSoln[b][cs][L] = cs == csNH4 ? NH4Solution(b, L) : fn_NuSoln(b, cs, L);
-        v.InorgSoln_ppm[b][cs][L] = sp.ppm2kgm2[L] > 0.0f ? v.WInorgSoln[b][cs][L] / sp.ppm2kgm2[L] : 0.0f;
-      }
-    }
-  }
+  const int nL = sp.NoSoilLayers;
+  for (int b = 1; b <= p_mx; ++b)
+    for (int cs = 0; cs < kNoChemSpecies; ++cs)
+      if (Active(kSpeciesElement[cs]))
+        LayerQuotients(v.WInorg[b][cs], sp.ppm2kgm2, 0.0f, nL, v.Inorg_ppm[b][cs]);
   if (p_mx < 2) v.fa_patch = 0.0f;
   const float w2 = v.fa_patch;
   const float w1 = 1.0f - w2;
-  const auto average = [&](TCSPatchLayerArrayS& a, int cs, int L) {
-    a[0][cs][L] = w1 * a[1][cs][L] + w2 * a[2][cs][L];
-  };
-  for (int L = 1; L <= sp.NoSoilLayers; ++L) {
-    for (int cs : {csNO3, csNH4}) {
-      average(v.WInorg, cs, L);
-      average(v.Inorg_ppm, cs, L);
-      average(v.WInorgSoln, cs, L);
-      average(v.InorgSoln_ppm, cs, L);
-    }
-    v.WPbuffer[0][L] = w1 * v.WPbuffer[1][L] + w2 * v.WPbuffer[2][L];
+  for (int cs : {csNO3, csNH4}) {
+    Average(v.WInorg[1][cs], v.WInorg[2][cs], w1, w2, nL, v.WInorg[0][cs]);
+    Average(v.Inorg_ppm[1][cs], v.Inorg_ppm[2][cs], w1, w2, nL, v.Inorg_ppm[0][cs]);
   }
-  v.Nmnz_30[0] = w1 * v.Nmnz_30[1] + w2 * v.Nmnz_30[2];
-  v.SoilDeNitrN2O[0] = w1 * v.SoilDeNitrN2O[1] + w2 * v.SoilDeNitrN2O[2];
-  v.SoilDeNitrN2[0] = w1 * v.SoilDeNitrN2[1] + w2 * v.SoilDeNitrN2[2];
-  v.VolatSoil[0] = w1 * v.VolatSoil[1] + w2 * v.VolatSoil[2];
+  Average(v.WPbuffer[1], v.WPbuffer[2], w1, w2, nL, v.WPbuffer[0]);
 
   // Soil test: whole layers down to the test depth (at least the top layer).
   const float depth = FParams.SoilTestDepth;
   for (int b = 0; b <= p_mx; ++b) {
     float sum = 0.0f;
     float covered = 0.0f;
-    for (int L = 1; L <= sp.NoSoilLayers; ++L) {
+    for (int L = 1; L <= nL; ++L) {
       if (L > 1 && sp.zb[L] > depth * 1.0001f) break;
       sum += (v.Inorg_ppm[b][csNO3][L] + v.Inorg_ppm[b][csNH4][L]) * sp.dz[L];
       covered = sp.zb[L];
@@ -198,6 +198,31 @@ void TEvnutrient::CalcDerivedMineral() {
     const float over = std::max(depth, covered);
     v.Inorg_ppm_test[b][elN] = over > 0.0f ? sum / over : 0.0f;
   }
+}
+
+void TEvnutrient::AverageDailyFluxes() {
+  TNuVars& v = FVars;
+  const float w2 = v.fa_patch;
+  const float w1 = 1.0f - w2;
+  v.Nmnz_30[0] = w1 * v.Nmnz_30[1] + w2 * v.Nmnz_30[2];
+  v.SoilDeNitrN2O[0] = w1 * v.SoilDeNitrN2O[1] + w2 * v.SoilDeNitrN2O[2];
+  v.SoilDeNitrN2[0] = w1 * v.SoilDeNitrN2[1] + w2 * v.SoilDeNitrN2[2];
+  v.VolatSoil[0] = w1 * v.VolatSoil[1] + w2 * v.VolatSoil[2];
+}
+
+void TEvnutrient::CalcSolution() {
+  if (!Active(elN)) return;
+  TNuVars& v = FVars;
+  const int nL = FSoilParams.NoSoilLayers;
+  for (int b = 1; b <= p_mx; ++b) {
+    for (int L = 1; L <= nL; ++L) {
+      v.WInorgSoln[b][csNO3][L] = v.WInorg[b][csNO3][L];
+      v.WInorgSoln[b][csNH4][L] = NH4Solution(b, L);
+    }
+  }
+  const float w2 = v.fa_patch;
+  for (int cs : {csNO3, csNH4})
+    Average(v.WInorgSoln[1][cs], v.WInorgSoln[2][cs], 1.0f - w2, w2, nL, v.WInorgSoln[0][cs]);
 }
 
 // ---- Inputs and removals ----
@@ -234,8 +259,6 @@ void TEvnutrient::DecayPatches() {
         bg = 1.0 - fa2 > 0.0 ? static_cast<float>(((1.0 - fa) * d + h) / (1.0 - fa2)) : 0.0f;
         patch = static_cast<float>(std::max(0.0, (fa * patch - h) / fa2));
       }
-      for (int b : {1, 2})
-        v.Inorg_ppm[b][cs][L] = sp.ppm2kgm2[L] > 0.0f ? v.WInorg[b][cs][L] / sp.ppm2kgm2[L] : 0.0f;
     }
   }
   v.fa_patch = fa2 < kPatchAreaMin ? 0.0f : static_cast<float>(fa2);
@@ -280,6 +303,7 @@ void TEvnutrient::AddUrine(const TNuAnimalInputs& AnimalInputs, float n) {
 
 void TEvnutrient::ApplyFert(const TCSArrayS& IOFertApp) {
   if (!Active(elN)) return;
+  StoresChanged(false, false);
   TNuVars& v = FVars;
   const TNuParams& prm = FParams;
   const float F_NO3 = std::max(IOFertApp[csNO3], 0.0f);
@@ -305,18 +329,28 @@ void TEvnutrient::ApplyFert(const TCSArrayS& IOFertApp) {
 
 void TEvnutrient::RemovePlantUptake(std::span<const TCSPatchLayerArrayS* const> PlantUptakes) {
   if (!Active(elN) || PlantUptakes.empty()) return;
+  StoresChanged(false, false);
   TNuVars& v = FVars;
+  const int nL = FSoilParams.NoSoilLayers;
   const double w2 = PatchWeight();
   for (const TCSPatchLayerArrayS* PlantUptake : PlantUptakes) {
     std::array<double, kNoPatchClasses> removed{};
     for (int b = 1; b <= p_mx; ++b) {
       for (TChemSpecies cs : {csNO3, csNH4}) {
-        for (int L = 1; L <= FSoilParams.NoSoilLayers; ++L) {
-          float& W = v.WInorg[b][cs][L];
-          const float take = std::clamp((*PlantUptake)[b][cs][L], 0.0f, std::max(W, 0.0f));
-          const float old = W;
-          W -= take;
-          removed[b] += static_cast<double>(old) - W;
+        TLayerArrayS& W = v.WInorg[b][cs];
+        const TLayerArrayS& take = (*PlantUptake)[b][cs];
+        // What is left in each layer, in a loop the compiler vectorises (min of max is the
+        // clamp of the uptake to [0, W], written so as not to branch); the amount removed is
+        // then summed layer by layer in double.
+        TLayerArrayS left;
+        for (int L = 1; L <= nL; ++L) {
+          const float w = W[L];
+          const float t = take[L];
+          left[L] = w - std::min(std::max(t, 0.0f), std::max(w, 0.0f));
+        }
+        for (int L = 1; L <= nL; ++L) {
+          removed[b] += static_cast<double>(W[L]) - left[L];
+          W[L] = left[L];
         }
       }
     }
@@ -371,38 +405,55 @@ void TEvnutrient::TransformInorganic() {
   const float inhib = std::max(FEnv.NI_inhib, 0.0f);
   const float kN2O = std::max(prm.k_DeNitr_nitrif, 0.0f);
 
+  // What depends on the layer alone, the same for every patch class: the carbon activity (fast
+  // pool C relative to 5000 ppm, 0.5 % C) and the responses of denitrification to the
+  // water-filled pore space (rather than to the water factor).
+  TLayerArrayS A, fDenitr, fN2O;
+  for (int L = 1; L <= nL; ++L) {
+    A[L] = v.Cppm[Fast][L] / 5000.0f;
+    const float phi = FEnv.thSat[L] > 0.0f ? FEnv.th[L] / FEnv.thSat[L] : 0.0f;
+    fDenitr[L] = fn_water_denitr(phi);
+    fN2O[L] = fn_water_denitrN2O(phi);
+  }
+  // Ammonia from the top layer when soil evaporation exceeds rain and irrigation.
+  const float s =
+      prm.Evap_volat_ref > 0.0f ? (FEnv.EvapSoil - (FEnv.Rain + FEnv.Irrig)) / prm.Evap_volat_ref : 0.0f;
+
   for (int b = 1; b <= p_mx; ++b) {
+    // The layers in a loop the compiler vectorises: it reads the state and writes only local
+    // rows (a min of a max is the clamp of a rate to [0, what the store holds], written so as
+    // not to branch). The rows are then stored, and the class's N2O and N2 summed layer by layer.
+    const TLayerArrayS& NH4 = v.WInorg[b][csNH4];
+    const TLayerArrayS& NO3 = v.WInorg[b][csNO3];
+    TLayerArrayS nh4, no3, nitrN2O, denitrN2O, denitrified;
     for (int L = 1; L <= nL; ++L) {
-      // Carbon activity: fast-pool C relative to 5000 ppm (0.5 % C).
-      const float A = v.Cppm[Fast][L] / 5000.0f;
-      float& NH4 = v.WInorg[b][csNH4][L];
-      float& NO3 = v.WInorg[b][csNO3][L];
-
       // Nitrification; its N2O part also comes from the ammonium.
-      const float P = fn_nitr(v.Inorg_ppm[b][csNH4][L]) * f_Temp * f_WaterL[L] * A * inhib * sp.ppm2kgm2[L];
-      const float nitrified = std::clamp(P, 0.0f, std::max(NH4, 0.0f) / (1.0f + kN2O));
+      const float P =
+          fn_nitr(v.Inorg_ppm[b][csNH4][L]) * f_Temp * f_WaterL[L] * A[L] * inhib * sp.ppm2kgm2[L];
+      const float nitrified = std::min(std::max(P, 0.0f), std::max(NH4[L], 0.0f) / (1.0f + kN2O));
       const float x = kN2O * nitrified;
-      v.SoilDeNitrN2O[b] += x;
-      NH4 = std::max(0.0f, NH4 - (nitrified + x));
-      NO3 += nitrified;
+      nh4[L] = std::max(0.0f, NH4[L] - (nitrified + x));
+      const float no3Nitrified = NO3[L] + nitrified;
 
-      // Denitrification, driven by the water-filled pore space rather than the water factor.
-      const float phi = FEnv.thSat[L] > 0.0f ? FEnv.th[L] / FEnv.thSat[L] : 0.0f;
-      const float D =
-          fn_denitr(v.Inorg_ppm[b][csNO3][L]) * fn_water_denitr(phi) * f_Temp * A * sp.ppm2kgm2[L];
-      const float denit = std::clamp(D, 0.0f, std::max(NO3, 0.0f));
-      const float y = fn_water_denitrN2O(phi) * denit;
-      v.SoilDeNitrN2O[b] += y;
-      v.SoilDeNitrN2[b] += denit - y;
-      NO3 -= denit;
+      // Denitrification.
+      const float D = fn_denitr(v.Inorg_ppm[b][csNO3][L]) * fDenitr[L] * f_Temp * A[L] * sp.ppm2kgm2[L];
+      const float denit = std::min(std::max(D, 0.0f), std::max(no3Nitrified, 0.0f));
+      no3[L] = no3Nitrified - denit;
+      nitrN2O[L] = x;
+      denitrN2O[L] = fN2O[L] * denit;
+      denitrified[L] = denit;
     }
-    // Ammonia from the top layer when soil evaporation exceeds rain and irrigation.
-    const float s =
-        prm.Evap_volat_ref > 0.0f ? (FEnv.EvapSoil - (FEnv.Rain + FEnv.Irrig)) / prm.Evap_volat_ref : 0.0f;
+    for (int L = 1; L <= nL; ++L) {
+      v.WInorg[b][csNH4][L] = nh4[L];
+      v.WInorg[b][csNO3][L] = no3[L];
+      v.SoilDeNitrN2O[b] += nitrN2O[L];
+      v.SoilDeNitrN2O[b] += denitrN2O[L];
+      v.SoilDeNitrN2[b] += denitrified[L] - denitrN2O[L];
+    }
     if (s > 0.0f) {
-      float& NH4 = v.WInorg[b][csNH4][1];
-      v.VolatSoil[b] = std::min(1.0f, s * prm.K_volat) * std::max(NH4, 0.0f);
-      NH4 -= v.VolatSoil[b];
+      float& topNH4 = v.WInorg[b][csNH4][1];
+      v.VolatSoil[b] = std::min(1.0f, s * prm.K_volat) * std::max(topNH4, 0.0f);
+      topNH4 -= v.VolatSoil[b];
     }
   }
 }

@@ -180,8 +180,7 @@ void TEvPaddock::Init() {
   FWater->Init();
   // A run starts with no day's weather or evaporation behind it (urine landing on the first
   // morning meets no evaporative demand left from an earlier run), and with the starting water
-  // contents, so the initial split of ammonium between solution and adsorbed forms is that of
-  // the soil's water.
+  // contents.
   TNuEnv env;
   env.th = FWater->Vars().th;
   env.thAD = wp.th_ad;
@@ -441,6 +440,7 @@ void TEvPaddock::SetWaterPlantInfo() {
 // The soil water runs its day carrying the dissolved nitrate and ammonium; the nutrient
 // component takes back what moved and what was leached or ran off.
 void TEvPaddock::MoveSolutes() {
+  FNutrient->CalcSolution();
   const TNuVars& nu = FNutrient->Vars();
   TWaterNuVars wn;
   wn.Nu_W = nu.WInorg;

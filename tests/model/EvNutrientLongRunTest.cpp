@@ -40,7 +40,11 @@ struct TRunRecord {
   float C30_max = 0.0f;
 };
 
-float SmallestStore(const TNuVars& v, int nL) {
+// The dissolved amounts are those of the present state.
+float SmallestStore(TEvnutrient& nu) {
+  nu.CalcSolution();
+  const TNuVars& v = nu.Vars();
+  const int nL = nu.SoilParams().NoSoilLayers;
   float m = std::min({v.WLitter[elC], v.WLitter[elN], v.WDung[elC], v.WDung[elN]});
   for (int L = 1; L <= nL; ++L) {
     for (int p = 0; p < kNoOMPools; ++p) m = std::min({m, v.WOrg[p][elC][L], v.WOrg[p][elN][L]});
@@ -59,7 +63,7 @@ TRunRecord Run17Years(int nutrientType, const testing::TScenario& scenario, bool
   testing::TNutrientRun run(nu, Dalby(), scenario);
   TRunRecord rec;
   rec.C30_start = nu.Vars().WOrg_Tot_30[elC];
-  rec.minStore = SmallestStore(nu.Vars(), nu.SoilParams().NoSoilLayers);
+  rec.minStore = SmallestStore(nu);
   for (TDateTime d = kFirst; d <= kLast; d += 1.0) {
     run.Day(d);
     const TNuVars& v = nu.Vars();
@@ -69,7 +73,7 @@ TRunRecord Run17Years(int nutrientType, const testing::TScenario& scenario, bool
       const double tol = std::max(1e-9, 1e-7 * stock[el]);
       rec.worstBalance[el] = std::max(rec.worstBalance[el], std::fabs(v.Balance[el]) / tol);
     }
-    rec.minStore = std::min(rec.minStore, SmallestStore(v, nu.SoilParams().NoSoilLayers));
+    rec.minStore = std::min(rec.minStore, SmallestStore(nu));
     rec.C30_min = std::min(rec.C30_min, v.WOrg_Tot_30[elC]);
     rec.C30_max = std::max(rec.C30_max, v.WOrg_Tot_30[elC]);
   }

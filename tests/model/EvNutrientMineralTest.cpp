@@ -293,6 +293,7 @@ TEST_F(EvNutrientMineral, AmmoniumIsAdsorbedByTheIsothermAndNitrateIsNot) {
   const TSoilParams& sp = nu.SoilParams();
   const TNuParams& p = nu.Params();
   testing::EditState(nu, [](TNuVars_IC& v) { v.WInorg[1][csNH4][2] = 0.004f; });  // where the isotherm bends
+  nu.CalcSolution();
   const TNuVars& v = nu.Vars();
   for (int L : {1, 2, 6}) {
     SCOPED_TRACE(L);
@@ -401,6 +402,7 @@ TEST(EvNutrientWithSoilWater, UrinePatchLeachesThroughTheSoilWater) {
       an.anUrine_area = 0.4f;
       nu.SetAnimalInputs(an);
     }
+    nu.CalcSolution();
     TWaterNuVars wn;
     wn.Nu_W = nu.Vars().WInorg;
     wn.Nu_W_soln = nu.Vars().WInorgSoln;

@@ -218,6 +218,7 @@ class TNutrientRun {
   // Dissolved N moves down with the water leaving each layer; what leaves the last layer is
   // leached, and runoff takes its share of the top layer's solution.
   void MoveSolutes() {
+    FNu.CalcSolution();
     const TNuVars& v = FNu.Vars();
     TCSPatchLayerArrayS W = v.WInorg;
     TCSPatchArrayS leach = v.WInorg_leach, runoff = v.WInorg_runoff;

@@ -1,9 +1,12 @@
 // Organic side of the soil nutrient component: presets and initial profile, litter, dung and
-// soil organic matter decay, immobilisation, half-lives, fire, inputs, stored initial state.
+// soil organic matter decay, immobilisation, half-lives, fire, inputs, stored initial state,
+// and derived values and books that follow every change of the stores.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "EvNutrientScenario.hpp"
 #include "model/EvDates.hpp"
@@ -265,6 +268,118 @@ TEST_F(EvNutrientDay, LitterRateIsTheCarbonWeightedMeanOfEveryInput) {
   const float kRef = nu.Params().kLitter_ref;
   EXPECT_NEAR(nu.Vars().kLitter, (k0 * W0 + 2.0f * kRef * 0.02f + 0.5f * kRef * 0.01f) / (W0 + 0.03f), 1e-8f);
   EXPECT_FLOAT_EQ(nu.Vars().Wsh_in[elC], 0.03f);
+}
+
+// Changes of the stores made between the paddock's calls, each in the form a day can bring it.
+struct TStoreChange {
+  const char* name;
+  std::function<void(TEvnutrient&)> apply;
+};
+
+const std::vector<TStoreChange>& StoreChanges() {
+  static const std::vector<TStoreChange> changes{
+      {"litter and roots",
+       [](TEvnutrient& nu) {
+         TNuPlantInputs in;
+         in.plWsh_in[elC] = 0.02f;
+         in.plWsh_in[elN] = 0.001f;
+         for (int L = 1; L <= 3; ++L) {
+           in.plWr_in[elC][L] = 0.01f;
+           in.plWr_in[elN][L] = 0.0002f;
+         }
+         in.dig_Wsh_in = in.dig_Wr_in = 0.5f;
+         nu.SetPlantInputs(in);
+       }},
+      {"dung and urine",
+       [](TEvnutrient& nu) {
+         TNuAnimalInputs an;
+         an.an_ha = 2.0f;
+         an.anDung_in = {3.0f, 0.3f, 0.0f, 0.0f, 0.0f};
+         an.anUrine_in = {0.1f, 0.3f, 0.0f, 0.0f, 0.0f};
+         an.anUrine_events = 10.0f;
+         an.anUrine_area = 0.4f;
+         nu.SetAnimalInputs(an);
+       }},
+      {"fire",
+       [](TEvnutrient& nu) {
+         TElArrayS burnt{};
+         nu.Burn(burnt, 0.5f);
+       }},
+      {"ash",
+       [](TEvnutrient& nu) {
+         TElArrayS ash{};
+         ash[elC] = 0.05f;
+         ash[elN] = 0.004f;
+         nu.AddAsh(ash);
+       }},
+      {"fertiliser",
+       [](TEvnutrient& nu) {
+         TCSArrayS fert{};
+         fert[csNO3] = 0.002f;
+         fert[csNH4] = 0.003f;
+         nu.ApplyFert(fert);
+       }},
+      {"plant uptake",
+       [](TEvnutrient& nu) {
+         TCSPatchLayerArrayS up{};
+         for (int b = 1; b <= 2; ++b)
+           for (int L = 1; L <= 4; ++L) up[b][csNO3][L] = 0.5f * nu.Vars().WInorg[b][csNO3][L];
+         nu.RemovePlantUptake(up);
+       }},
+      {"solute move",
+       [](TEvnutrient& nu) {
+         TCSPatchLayerArrayS W = nu.Vars().WInorg;
+         TCSPatchArrayS leach{};
+         for (int b = 1; b <= 2; ++b) {
+           leach[b][csNO3] = 0.3f * W[b][csNO3][1];
+           W[b][csNO3][1] -= leach[b][csNO3];
+         }
+         nu.SetMovedSolutes(W, leach, TCSPatchArrayS{});
+       }},
+      {"day", [](TEvnutrient& nu) { nu.RunOneDay(); }},
+  };
+  return changes;
+}
+
+// The organic values are recomputed only after their stores changed: after each change and the
+// next recompute, they are those of a component started afresh from the same stores.
+TEST_F(EvNutrientDay, DerivedValuesFollowEveryChangeOfTheirStores) {
+  for (int i = 0; i < 5; ++i) Step();
+  for (const TStoreChange& change : StoreChanges()) {
+    SCOPED_TRACE(change.name);
+    nu.SetToday(day);
+    change.apply(nu);
+    nu.RemovePlantUptake(TCSPatchLayerArrayS{});  // takes nothing, recomputes
+    TEvnutrient fresh(2);
+    fresh.Init();
+    fresh.SetVars_IC(nu.GetVars_IC());
+    fresh.Implement_Vars_IC();
+    const TNuVars& v = nu.Vars();
+    const TNuVars& f = fresh.Vars();
+    EXPECT_EQ(v.fNuLitter, f.fNuLitter);
+    EXPECT_EQ(v.fNuDung, f.fNuDung);
+    EXPECT_EQ(v.Cppm, f.Cppm);
+    EXPECT_EQ(v.fNuOrg, f.fNuOrg);
+    EXPECT_EQ(v.WOrg_pool_Tot, f.WOrg_pool_Tot);
+    EXPECT_EQ(v.Cppm_d, f.Cppm_d);
+    EXPECT_EQ(v.WOrg_Tot_30, f.WOrg_Tot_30);
+    EXPECT_EQ(v.C2N_30pool, f.C2N_30pool);
+    EXPECT_EQ(v.Inorg_ppm[1], f.Inorg_ppm[1]);
+    Step();
+  }
+}
+
+// The day's books start from the totals taken when the last day closed, unless a store changed
+// since: a change between two days is part of the next day's starting totals, and its books close.
+TEST_F(EvNutrientDay, BooksCloseWhenTheStoresChangeBetweenDays) {
+  for (const TStoreChange& change : StoreChanges()) {
+    SCOPED_TRACE(change.name);
+    Step();
+    change.apply(nu);
+    Step();
+    EXPECT_NEAR(nu.Vars().Balance[elC], 0.0f, 1e-9f);
+    EXPECT_NEAR(nu.Vars().Balance[elN], 0.0f, 1e-9f);
+  }
 }
 
 TEST(EvNutrientState, StoredInitialConditionsRestartTheState) {
