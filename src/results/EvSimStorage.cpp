@@ -7,6 +7,13 @@
 
 namespace veldra {
 
+TStorage::TStorage() {
+  for (int q = 0; q < kNoPdkQuantities; ++q) FSt_pdk[q] = FPdkBlock.Series(q);
+  for (int q = 0; q < kNoLayerQuantities_patches; ++q) FSt_pdk_L[q] = FLayerBlock.Series(q);
+  for (int q = 0; q < kNoAnQuantities; ++q) FSt_an[q] = FAnBlock.Series(q);
+  for (int q = 0; q < kNoClmQuantities; ++q) FSt_clm[q] = FClmBlock.Series(q);
+}
+
 void TStorage::SetIncludePdk(int pdk, bool value) {
   if (InRange(pdk, kMaxPaddocks)) FIncludePdk[pdk] = value;
 }
@@ -45,16 +52,8 @@ void TStorage::NumberItems() {
   }
 }
 
-template <class Self, class F>
-void TStorage::ForEachSeries(Self& self, F f) {
-  for (auto& s : self.FSt_pdk) f(s);
-  for (auto& s : self.FSt_pdk_L) f(s);
-  for (auto& s : self.FSt_an) f(s);
-  for (auto& s : self.FSt_clm) f(s);
-}
-
 void TStorage::Free() {
-  ForEachSeries(*this, [](TSt_data& s) { s.Free(); });
+  for (TSt_block* b : {&FPdkBlock, &FLayerBlock, &FAnBlock, &FClmBlock}) b->Free();
   FNoPdks = FNoAns = 0;
   FItemOfPdk.fill(0);
   FPdkOfItem.fill(0);
@@ -63,18 +62,7 @@ void TStorage::Free() {
 }
 
 std::size_t TStorage::Bytes() const {
-  std::size_t bytes = 0;
-  ForEachSeries(*this, [&](const TSt_data& s) { bytes += s.Bytes(); });
-  return bytes;
-}
-
-template <std::size_t N>
-bool TStorage::InitSeries(std::array<TSt_data, N>& s, int count, int ItemNo, int SubItemNo) {
-  for (int q = 0; q < count; ++q) {
-    s[q].SetDates(FDates);
-    if (!s[q].Initx(ItemNo, SubItemNo)) return false;
-  }
-  return true;
+  return FPdkBlock.Bytes() + FLayerBlock.Bytes() + FAnBlock.Bytes() + FClmBlock.Bytes();
 }
 
 bool TStorage::Init() {
@@ -99,10 +87,10 @@ bool TStorage::Init() {
     deepest = std::max(deepest, std::min(paddock.NoSoilLayers(), kMaxLayers));
   }
 
-  const bool made = InitSeries(FSt_pdk, kNoPdkQuantities, FNoPdks, 0) &&
-                    InitSeries(FSt_pdk_L, FNoLayerQuantities, FNoPdks, deepest) &&
-                    InitSeries(FSt_an, kNoAnQuantities, FNoAns, 0) &&
-                    InitSeries(FSt_clm, kNoClmQuantities, 0, 0);
+  const bool made = FPdkBlock.Initx(FDates, kNoPdkQuantities, FNoPdks, 0) &&
+                    FLayerBlock.Initx(FDates, FNoLayerQuantities, FNoPdks, deepest) &&
+                    FAnBlock.Initx(FDates, kNoAnQuantities, FNoAns, 0) &&
+                    FClmBlock.Initx(FDates, kNoClmQuantities, 0, 0);
   if (!made) Free();
   return made;
 }
@@ -117,53 +105,48 @@ double TStorage::Area(int ItemNo) const {
 }
 
 void TStorage::SetStData() {
-  if (!FstIJsim || !FSt_clm[0].Allocated()) return;
+  if (!FstIJsim || !FClmBlock.Allocated()) return;
   const TEvsim& sim = *FstIJsim;
-  const int year = DecodeDate(sim.Today()).year;
-  const int doy = DayNoInYear(sim.Today());
-  if (FSt_clm[0].Cell(0, 0, doy, year) < 0) return;  // outside the run's years
+  const TDateTime today = sim.Today();
+  const int year = DecodeDate(today).year;
+  const int doy = DayNoInYear(today);
+  if (!FClmBlock.Row(0, doy, year)) return;  // outside the run's years
 
-  // Every series of a kind has the same shape, so one cell index serves all its quantities; a
-  // paddock's layers are neighbours.
-  TPdkValues pv;
+  // Each item's quantities of the day are one row, written in place.
   const std::span<const TQuantityInfo> layerTable = LayerQuantities(FIncludePatches);
+  const int perLayerQ = FLayerBlock.SubItem_mx() + 1;
   for (int k = 1; k <= FNoPdks; ++k) {
     const int pdk = FPdkOfItem[k];
-    PaddockValues(sim, pdk, pv);
-    const std::ptrdiff_t c = FSt_pdk[0].Cell(k, 0, doy, year);
-    for (int q = 0; q < kNoPdkQuantities; ++q) FSt_pdk[q].Fx[c] = pv[q];
+    PaddockValues(sim, pdk,
+                  std::span<float, kNoPdkQuantities>(FPdkBlock.Row(k, doy, year), kNoPdkQuantities));
 
+    // Sub-item L of a layer quantity is layer L; sub-item 0 stays 0.
     const TEvPaddock& paddock = sim.Paddock(pdk);
-    const std::ptrdiff_t cL = FSt_pdk_L[0].Cell(k, 1, doy, year);
-    const int layers = std::min(paddock.NoSoilLayers(), FSt_pdk_L[0].SubItem_mx());
+    float* row = FLayerBlock.Row(k, doy, year);
+    const int layers = std::min(paddock.NoSoilLayers(), perLayerQ - 1);
     for (int q = 0; q < FNoLayerQuantities; ++q) {
       const TLayerArrayS& profile = LayerProfile(paddock, q, FIncludePatches);
-      float* cell = &FSt_pdk_L[q].Fx[cL];
-      for (int L = 1; L <= layers; ++L) cell[L - 1] = profile[L] * layerTable[q].Factor;
+      const float factor = layerTable[q].Factor;
+      float* cell = row + q * perLayerQ;
+      for (int L = 1; L <= layers; ++L) cell[L] = profile[L] * factor;
     }
   }
 
-  TAnValues av;
-  for (int k = 1; k <= FNoAns; ++k) {
-    AnimalValues(sim, FAnOfItem[k], av);
-    const std::ptrdiff_t c = FSt_an[0].Cell(k, 0, doy, year);
-    for (int q = 0; q < kNoAnQuantities; ++q) FSt_an[q].Fx[c] = av[q];
-  }
-
-  TClmValues cv;
-  ClimateValues(sim.Climate(), cv);
-  const std::ptrdiff_t c = FSt_clm[0].Cell(0, 0, doy, year);
-  for (int q = 0; q < kNoClmQuantities; ++q) FSt_clm[q].Fx[c] = cv[q];
+  for (int k = 1; k <= FNoAns; ++k)
+    AnimalValues(sim, FAnOfItem[k],
+                 std::span<float, kNoAnQuantities>(FAnBlock.Row(k, doy, year), kNoAnQuantities));
+  ClimateValues(sim.Climate(),
+                std::span<float, kNoClmQuantities>(FClmBlock.Row(0, doy, year), kNoClmQuantities));
 }
 
 void TStorage::CalcTotals() {
-  if (!FSt_clm[0].Allocated()) return;
+  if (!FClmBlock.Allocated()) return;
   // Paddocks by their share of the stored area.
   std::array<double, kMaxPaddocks + 1> wPdk{};
   const double area = Area(0);
   for (int k = 1; k <= FNoPdks; ++k) wPdk[k] = area > 0.0 ? FArea[k] / area : 0.0;
-  for (TSt_data& s : FSt_pdk) s.CalcTotals(FNoPdks, 0, wPdk);
-  for (int q = 0; q < FNoLayerQuantities; ++q) FSt_pdk_L[q].CalcTotals(FNoPdks, FNoLayers, wPdk);
+  FPdkBlock.CalcTotals(FNoPdks, 0, wPdk);
+  FLayerBlock.CalcTotals(FNoPdks, FNoLayers, wPdk);
 
   // Stock groups by their share of the head count on the run's last day.
   const TDecodedDate last = DecodeDate(FDates.dt_end);
@@ -175,25 +158,20 @@ void TStorage::CalcTotals() {
     head += wAn[k];
   }
   for (int k = 1; k <= FNoAns; ++k) wAn[k] = head > 0.0 ? wAn[k] / head : 0.0;
-  for (TSt_data& s : FSt_an) s.CalcTotals(FNoAns, 0, wAn);
+  FAnBlock.CalcTotals(FNoAns, 0, wAn);
 
-  for (TSt_data& s : FSt_clm) s.CalcTotals(0, 0, {});
+  FClmBlock.CalcTotals(0, 0, {});
 }
 
 void TStorage::ReSetCO2e() {
-  if (!FstIJsim || !FSt_clm[0].Allocated()) return;
+  if (!FstIJsim || !FClmBlock.Allocated()) return;
   const TGHGfactors& factors = FstIJsim->GHGfactors();
-  const TSt_data& dSoilC = FSt_pdk[pqdSoilC];
-  const TSt_data& CH4_stock = FSt_pdk[pqCH4_stock];
-  const TSt_data& CH4_fire = FSt_pdk[pqCH4_fire];
-  const TSt_data& N2O_soil = FSt_pdk[pqN2O];
-  const TSt_data& N2O_fire = FSt_pdk[pqN2O_fire];
-  TSt_data& co2e = FSt_pdk[pqCO2e];
-  for (int k = 1; k <= FNoPdks; ++k) {
-    for (TDateTime d = FDates.dt_start; d <= FDates.dt_end; d += 1.0) {
-      const std::ptrdiff_t c = co2e.Cell(k, 0, DayNoInYear(d), DecodeDate(d).year);
-      co2e.Fx[c] =
-          CO2e(dSoilC.Fx[c], CH4_stock.Fx[c], CH4_fire.Fx[c], N2O_soil.Fx[c], N2O_fire.Fx[c], factors);
+  for (TDateTime d = FDates.dt_start; d <= FDates.dt_end; d += 1.0) {
+    const int year = DecodeDate(d).year;
+    const int doy = DayNoInYear(d);
+    for (int k = 1; k <= FNoPdks; ++k) {
+      float* v = FPdkBlock.Row(k, doy, year);
+      v[pqCO2e] = CO2e(v[pqdSoilC], v[pqCH4_stock], v[pqCH4_fire], v[pqN2O], v[pqN2O_fire], factors);
     }
   }
   CalcTotals();

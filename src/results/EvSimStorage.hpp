@@ -32,6 +32,11 @@ namespace veldra {
 
 class TStorage {
  public:
+  TStorage();
+  // The series point into the store's own blocks.
+  TStorage(const TStorage&) = delete;
+  TStorage& operator=(const TStorage&) = delete;
+
   const TEvsim* stIJsim() const { return FstIJsim; }
   void SetstIJsim(const TEvsim* value) { FstIJsim = value; }
   const TStorage_dates& Dates() const { return FDates; }
@@ -90,15 +95,13 @@ class TStorage {
   }
   static const TSt_data& Empty();
   void NumberItems();
-  template <std::size_t N>
-  bool InitSeries(std::array<TSt_data, N>& s, int count, int ItemNo, int SubItemNo);
-  template <class Self, class F>
-  static void ForEachSeries(Self& self, F f);
 
   TStorage_dates FDates;
   int FNoPdks = 0;
   int FNoAns = 0;
   const TEvsim* FstIJsim = nullptr;
+  // One block per kind, and a series of each quantity into it.
+  TSt_block FPdkBlock, FLayerBlock, FAnBlock, FClmBlock;
   std::array<TSt_data, kNoPdkQuantities> FSt_pdk;
   std::array<TSt_data, kNoLayerQuantities_patches> FSt_pdk_L;
   std::array<TSt_data, kNoAnQuantities> FSt_an;

@@ -9,7 +9,7 @@ namespace veldra {
 namespace {
 
 template <std::size_t N>
-void Convert(std::array<float, N>& v, std::span<const TQuantityInfo> table) {
+void Convert(std::span<float, N> v, std::span<const TQuantityInfo> table) {
   for (std::size_t q = 0; q < table.size(); ++q) v[q] *= table[q].Factor;
 }
 
@@ -25,7 +25,7 @@ float CO2e(float dSoilC, float CH4_stock, float CH4_fire, float N2O_soil, float 
   return static_cast<float>(soil + methane + nitrous);
 }
 
-void PaddockValues(const TEvsim& sim, int pdk, TPdkValues& v) {
+void PaddockValues(const TEvsim& sim, int pdk, TPdkValues v) {
   const TEvPaddock& p = sim.Paddock(pdk);
   const TPaddockVars& pv = p.Vars();
   const TPaddockBalVars& bv = p.BalVars();
@@ -49,10 +49,11 @@ void PaddockValues(const TEvsim& sim, int pdk, TPdkValues& v) {
   v[pqHeight] = pv.hsp[0];
   v[pqCutYield] = p.CutYield()[elC];
   // Monthly cuts alone make the cut yield over the month's days a growth rate.
-  const bool monthlyCut = sim.ManOption() == 0 && sim.SP_CutParams().SP_CutOption == 0;
-  const TDecodedDate today = DecodeDate(sim.Today());
-  v[pqCutGrowthRate] =
-      monthlyCut ? p.CutYield()[elC] / static_cast<float>(MonthDays(today.year, today.month)) : 0.0f;
+  v[pqCutGrowthRate] = 0.0f;
+  if (sim.ManOption() == 0 && sim.SP_CutParams().SP_CutOption == 0) {
+    const TDecodedDate today = DecodeDate(sim.Today());
+    v[pqCutGrowthRate] = p.CutYield()[elC] / static_cast<float>(MonthDays(today.year, today.month));
+  }
   v[pqNetGrowth] = pv.dWnet[0];
   v[pqNetPosGrowth] = std::max(pv.dWnet[0], 0.0f);
   v[pqCarbonToSoil] = pv.Wplant2soil[0] + pv.Wroot2soil[0];
@@ -186,8 +187,8 @@ const TLayerArrayS& LayerProfile(const TEvPaddock& paddock, int q, bool patches)
   }
 }
 
-void AnimalValues(const TEvsim& sim, int id, TAnValues& v) {
-  v.fill(0.0f);
+void AnimalValues(const TEvsim& sim, int id, TAnValues v) {
+  std::fill(v.begin(), v.end(), 0.0f);
   const int head = sim.NoAnimals(sim.AnimalCategory(), id);
   if (head <= 0) return;
   const TEvanimal& a = sim.Animal(id);
@@ -220,7 +221,7 @@ void AnimalValues(const TEvsim& sim, int id, TAnValues& v) {
   Convert(v, AnQuantities());
 }
 
-void ClimateValues(const TClimate& climate, TClmValues& v) {
+void ClimateValues(const TClimate& climate, TClmValues v) {
   v[cqRain] = climate.Rain();
   v[cqTmax] = climate.Tmx();
   v[cqTmean] = climate.Tmean();
