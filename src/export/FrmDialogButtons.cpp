@@ -20,4 +20,16 @@ QHBoxLayout* NewOkCancelRow(QDialog* dialog, QPushButton*& ok, QPushButton*& can
   return row;
 }
 
+QHBoxLayout* NewOkRow(QDialog* dialog, QPushButton*& ok) {
+  ok = new QPushButton("OK", dialog);
+  ok->setObjectName("Btn_OK");
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(ok);
+  row->addStretch();
+  return row;
+}
+
 }  // namespace veldra

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "export/FrmDialogButtons.hpp"
+
 namespace veldra::ui {
 namespace {
 
@@ -34,15 +36,7 @@ TFrmCopyMsg::TFrmCopyMsg(int kind, QWidget* parent) : QDialog(parent) {
   done->setFont(bold);
   CB_DontShow = new QCheckBox("  Don't show this message again", this);
   CB_DontShow->setObjectName("CB_DontShow");
-  Btn_OK = new QPushButton("OK", this);
-  Btn_OK->setObjectName("Btn_OK");
-  Btn_OK->setDefault(true);
-  connect(Btn_OK, &QPushButton::clicked, this, &QDialog::accept);
-
-  auto* ok = new QHBoxLayout;
-  ok->addStretch();
-  ok->addWidget(Btn_OK);
-  ok->addStretch();
+  QHBoxLayout* ok = NewOkRow(this, Btn_OK);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(done, 0, Qt::AlignHCenter);
   layout->addSpacing(6);

@@ -166,12 +166,6 @@ QWidget* TFrmAnimal::BuildGraphPage() {
   return page;
 }
 
-TEvGraph2* TFrmAnimal::Graph(const QString& name) const {
-  for (TEvGraph2* g : FGraphs)
-    if (g->objectName() == name) return g;
-  return nullptr;
-}
-
 // The edition offers its own animal types: list position i is model type GetAnimalTypeModel(i + 1).
 int TFrmAnimal::SystemSetCount() const { return Options().GetAnimalSysNo(); }
 

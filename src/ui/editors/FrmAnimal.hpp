@@ -24,8 +24,6 @@ class TFrmAnimal : public TFrmParamEditor {
   explicit TFrmAnimal(TVDFrmOptions& options, QWidget* parent = nullptr);
 
   const TEvanimal& Working() const { return FAnimal; }
-  // grIntake (pasture intake), grGrowth (live weight), grLactation (lactation factors).
-  TEvGraph2* Graph(const QString& name) const;
 
  protected:
   int SystemSetCount() const override;

@@ -141,12 +141,6 @@ TFrmNutrient::TFrmNutrient(TVDFrmOptions& options, QWidget* parent)
   Open();
 }
 
-TEvGraph2* TFrmNutrient::Graph(const QString& name) const {
-  for (TEvGraph2* g : FGraphs)
-    if (g->objectName() == name) return g;
-  return nullptr;
-}
-
 int TFrmNutrient::SystemSetCount() const { return static_cast<int>(FNutrient.Names().size()) - 1; }
 std::string TFrmNutrient::SystemSetName(int index) const {
   return FNutrient.Names()[static_cast<size_t>(index) + 1];

@@ -20,9 +20,6 @@ class TFrmNutrient : public TFrmParamEditor {
   explicit TFrmNutrient(TVDFrmOptions& options, QWidget* parent = nullptr);
 
   const TEvnutrient& Working() const { return FNutrient; }
-  // grPools (organic C by depth), grMineral (initial nitrate and ammonium by depth),
-  // grTemp and grWater (decomposition responses).
-  TEvGraph2* Graph(const QString& name) const;
 
  protected:
   int SystemSetCount() const override;

@@ -301,12 +301,6 @@ void TFrmPlant::OnCompareOriginal() {
   AddCompareColumn("Original parameter set", texts, true, original);
 }
 
-TEvGraph2* TFrmPlant::Graph(const QString& name) const {
-  for (TEvGraph2* g : FGraphs)
-    if (g->objectName() == name) return g;
-  return nullptr;
-}
-
 int TFrmPlant::SystemSetCount() const { return static_cast<int>(FPlant.Names().size()) - 1; }
 
 std::string TFrmPlant::SystemSetName(int index) const {

@@ -30,9 +30,6 @@ class TFrmPlant : public TFrmParamEditor {
   TFrmPlant(TVDFrmOptions& options, TLibraryKind kind, QWidget* parent = nullptr);
 
   const TEvPlant& Working() const { return FPlant; }
-  // The graphs, by object name: grLeafLight, grLeafTemp, grTempResponse, grWaterResponse,
-  // grCropDevelopment.
-  TEvGraph2* Graph(const QString& name) const;
 
  protected:
   int SystemSetCount() const override;

@@ -78,10 +78,6 @@ TFrmWater::TFrmWater(TVDFrmOptions& options, QWidget* parent)
   Open();
 }
 
-TEvGraph2* TFrmWater::Graph(const QString& name) const {
-  return FProfile->objectName() == name ? FProfile : nullptr;
-}
-
 void TFrmWater::Adopt(const TEvwater& source) {
   FWater.Assign(&source);
   TVDOptions options = FWater.VDOptions();

@@ -25,8 +25,6 @@ class TFrmWater : public TFrmParamEditor {
   explicit TFrmWater(TVDFrmOptions& options, QWidget* parent = nullptr);
 
   const TEvwater& Working() const { return FWater; }
-  // grProfile: water contents by depth.
-  TEvGraph2* Graph(const QString& name) const;
 
  protected:
   int SystemSetCount() const override;
