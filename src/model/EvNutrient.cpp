@@ -93,12 +93,10 @@ void TEvnutrient::SetVDOptions(const TVDOptions& value) {
 void TEvnutrient::SetSoilParams(const TSoilParams& value) {
   TEvclass::SetSoilParams(value);
   StoresChanged(false, true);
-  ForgetNH4Solutions();
 }
 
 void TEvnutrient::SetParams(const TNuParams& value) {
   FParams = value;
-  ForgetNH4Solutions();
   CalcUrinePlacement();
 }
 
@@ -162,7 +160,6 @@ void TEvnutrient::Init() {
   FTotOutputs.fill(0.0);
   // The layer grid may have changed since the parameters were set.
   CalcUrinePlacement();
-  ForgetNH4Solutions();
 
   for (int L = 1; L <= sp.NoSoilLayers; ++L) {
     for (int p = 0; p < kNoOMPools; ++p) {

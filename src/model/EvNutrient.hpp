@@ -5,7 +5,6 @@
 // element per m2; concentrations in mg/kg soil (ppm).
 
 #include <array>
-#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -306,9 +305,6 @@ class TEvnutrient final : public TEvclass {
   void AddMineralN(int L, double m);
   void DistributeMineralisation(int L, double m);
   float fn_NuSoln(int patch, TChemSpecies cs, int L) const;
-  float NH4Solution(int patch, int L);
-  // After a change of the adsorption parameters or of the soil profile.
-  void ForgetNH4Solutions();
   // Lowest mineral N (NO3 + NH4) over the computed patch classes in layer L.
   double MineralNAvailable(int L) const;
   // Weight of the urine patch in the paddock average (0 with patches off).
@@ -330,14 +326,6 @@ class TEvnutrient final : public TEvclass {
   bool FBulkNuApp = false;
   TLayerArrayS d2L_urine{};
   int p_mx = 2;
-  // The last ammonium solution of each class and layer, with the amount and water content it
-  // was computed for (NaN: none yet).
-  struct TSolutionMemo {
-    float W = std::numeric_limits<float>::quiet_NaN();
-    float th = std::numeric_limits<float>::quiet_NaN();
-    float soln = 0.0f;
-  };
-  std::array<std::array<TSolutionMemo, kMaxLayers + 1>, kNoPatchClasses> FNH4Solution{};
   // The surface stores or the organic pools (or what their derived values depend on) changed
   // since the organic values derived from them were last computed.
   bool FSurfaceChanged = true;

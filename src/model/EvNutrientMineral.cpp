@@ -150,24 +150,6 @@ float TEvnutrient::fn_NuSoln(int patch, TChemSpecies cs, int L) const {
   return static_cast<float>(std::min(static_cast<double>(W), c * sp.dz[L] * th * 1000.0));
 }
 
-// Ammonium in solution takes a square root per layer and class, while the deeper layers often
-// hold the same ammonium at the same water content as at the day before: the value is kept with
-// the amount and water content it was computed for and used again while both are the same.
-float TEvnutrient::NH4Solution(int patch, int L) {
-  TSolutionMemo& m = FNH4Solution[patch][L];
-  const float W = FVars.WInorg[patch][csNH4][L];
-  if (W != m.W || FEnv.th[L] != m.th) {
-    m.W = W;
-    m.th = FEnv.th[L];
-    m.soln = fn_NuSoln(patch, csNH4, L);
-  }
-  return m.soln;
-}
-
-void TEvnutrient::ForgetNH4Solutions() {
-  for (auto& patch : FNH4Solution) patch.fill(TSolutionMemo{});
-}
-
 void TEvnutrient::CalcDerivedMineral() {
   TNuVars& v = FVars;
   const TSoilParams& sp = FSoilParams;
@@ -216,8 +198,8 @@ void TEvnutrient::CalcSolution() {
   const int nL = FSoilParams.NoSoilLayers;
   for (int b = 1; b <= p_mx; ++b) {
     for (int L = 1; L <= nL; ++L) {
-      v.WInorgSoln[b][csNO3][L] = v.WInorg[b][csNO3][L];
-      v.WInorgSoln[b][csNH4][L] = NH4Solution(b, L);
+      v.WInorgSoln[b][csNO3][L] = fn_NuSoln(b, csNO3, L);
+      v.WInorgSoln[b][csNH4][L] = fn_NuSoln(b, csNH4, L);
     }
   }
   const float w2 = v.fa_patch;

@@ -144,7 +144,8 @@ void TEvPlant::SetCanopyLight(const TCanopyLayerArrayS& phi_s, const TCanopyLaye
   FCanopyLight.Jd = Jd;
 }
 
-void TEvPlant::SetSoilNu(const TCSPatchLayerArrayS& WInorg, const TCSPatchLayerArrayS& Inorg_ppm, float fa_patch) {
+void TEvPlant::SetSoilNu(const TCSPatchLayerArrayS& WInorg, const TCSPatchLayerArrayS& Inorg_ppm,
+                         float fa_patch) {
   const int pLast = FVDOptions.IncludePatches ? 2 : 1;
   for (int p = 1; p <= pLast; ++p)
     for (int cs = 0; cs < kNoChemSpecies; ++cs) {

@@ -140,7 +140,8 @@ void TEvPlant::CalcNuUptake() {
       const TLayerArrayS& ppm = FSoilNu.Inorg_ppm[p][cs];
       const TLayerArrayS& W = FSoilNu.WInorg[p][cs];
       TLayerArrayS& up = v.Nu_up[p][cs];
-      for (int L = 1; L <= layers; ++L) up[L] = std::max(0.0f, std::min(lam * ppm[L] * roots[L], W[L] * share[L]));
+      for (int L = 1; L <= layers; ++L)
+        up[L] = std::max(0.0f, std::min(lam * ppm[L] * roots[L], W[L] * share[L]));
     }
   }
   // Each patch's nitrogen uptake, nitrate then ammonium layer by layer.

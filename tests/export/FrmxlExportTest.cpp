@@ -70,8 +70,10 @@ class ExportDialog : public testkit::IsolatedUser {
     RunFarm(single);
   }
   static void TearDownTestSuite() {
-    several = {};
-    single = {};
+    for (TFarmRun* run : {&several, &single}) {
+      run->store.Free();
+      run->sim.reset();
+    }
   }
 
   void SetUp() override {

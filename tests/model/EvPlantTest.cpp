@@ -285,7 +285,8 @@ TEST(PlantCanopy, MixedCanopySumsItsOwnLayersSunlitAndShaded) {
     double expected = 0.0;
     for (int i = std::max(c.start, 1); i <= std::min(c.end, kMaxCanopyLayers); ++i) {
       const double sun = rate((e.JsPPF + Jd[i]) * k), shade = rate(Jd[i] * k);
-      expected += c.dL * (e.SunSecs * (phi[i] * sun + (1.0 - phi[i]) * shade) + (e.DayLength - e.SunSecs) * shade);
+      expected +=
+          c.dL * (e.SunSecs * (phi[i] * sun + (1.0 - phi[i]) * shade) + (e.DayLength - e.SunSecs) * shade);
     }
     expected *= d.p.Vars().GLF_water;
     ASSERT_GT(expected, 0.0);
