@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "files/EvSimFileHandling.hpp"
+#include "graphs/EvGraph2.hpp"
 #include "messages/Messages.hpp"
 #include "ui/MessageBoxes.hpp"
 #include "ui/dialogs/FrmImportModule.hpp"
@@ -633,5 +634,7 @@ void TFrmParamEditor::OnCompareClear() {
   FCompare->setColumnCount(0);
   FCompared.clear();
 }
+
+TEvGraph2* TFrmParamEditor::Graph(const QString& name) const { return findChild<TEvGraph2*>(name); }
 
 }  // namespace veldra::ui

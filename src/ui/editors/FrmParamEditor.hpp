@@ -24,6 +24,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 
+namespace veldra {
+class TEvGraph2;
+}
+
 namespace veldra::ui {
 
 class TFrmParamEditor : public QDialog {
@@ -68,6 +72,8 @@ class TFrmParamEditor : public QDialog {
   virtual void ReadWorking() = 0;
   virtual void WriteWorking() = 0;
   virtual void DrawGraphs() = 0;
+  // The editor's graph of that object name, or none.
+  TEvGraph2* Graph(const QString& name) const;
   // The end of the delete question: "' plant parameter set?" and the like.
   virtual std::string_view DeleteQuestionTail() const = 0;
   virtual std::string_view LoadError() const = 0;
