@@ -538,15 +538,21 @@ void TEvsim::ForEachPaddock(void (TEvsim::*step)(int pdk)) {
   int n = 0;
   for (int pdk = 1; pdk <= kMaxPaddocks; ++pdk)
     if (FImplementPaddock[pdk]) implemented[n++] = pdk;
-  const int threads = std::min(FThreads > 0 ? FThreads : omp_get_max_threads(), n);
-  // On one thread, or inside a parallel region of the caller's (a batch), the paddocks run in a
-  // plain loop: even a parallel region that runs on one thread allocates its team every time.
-  if (threads <= 1 || omp_in_parallel()) {
+  const int threads = TeamSize(n);
+  if (threads <= 1) {
     for (int k = 0; k < n; ++k) (this->*step)(implemented[k]);
     return;
   }
 #pragma omp parallel for num_threads(threads) schedule(static)
   for (int k = 0; k < n; ++k) (this->*step)(implemented[k]);
+}
+
+// Inside a parallel region of the caller's (a batch) the paddocks run on the caller's thread; with
+// one thread they run in a plain loop, as even a parallel region that runs on one thread allocates
+// its team every time.
+int TEvsim::TeamSize(int n) const {
+  if (omp_in_parallel()) return 1;
+  return std::max(std::min(FThreads > 0 ? FThreads : omp_get_max_threads(), n), 1);
 }
 
 // The paddock's environment for the day and its day counters.

@@ -105,6 +105,9 @@ class TEvsim final : public TEvclass {
   // region of the caller's the day runs on the caller's thread alone.
   int Threads() const { return FThreads; }
   void SetThreads(int value) { FThreads = std::max(value, 0); }
+  // The threads that work on n paddocks at once: 1 (no team) when there is one paddock, one
+  // thread set, or the caller already runs in a parallel region.
+  int TeamSize(int n) const;
   bool IncludeAnAverages() const;
   void SetPdkVars_IC(const TPdkVars_IC& value);
   void ReSetPdkVars_IC();

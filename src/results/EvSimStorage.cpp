@@ -112,24 +112,14 @@ void TStorage::SetStData() {
   const int doy = DayNoInYear(today);
   if (!FClmBlock.Row(0, doy, year)) return;  // outside the run's years
 
-  // Each item's quantities of the day are one row, written in place.
-  const std::span<const TQuantityInfo> layerTable = LayerQuantities(FIncludePatches);
-  const int perLayerQ = FLayerBlock.SubItem_mx() + 1;
-  for (int k = 1; k <= FNoPdks; ++k) {
-    const int pdk = FPdkOfItem[k];
-    PaddockValues(sim, pdk,
-                  std::span<float, kNoPdkQuantities>(FPdkBlock.Row(k, doy, year), kNoPdkQuantities));
-
-    // Sub-item L of a layer quantity is layer L; sub-item 0 stays 0.
-    const TEvPaddock& paddock = sim.Paddock(pdk);
-    float* row = FLayerBlock.Row(k, doy, year);
-    const int layers = std::min(paddock.NoSoilLayers(), perLayerQ - 1);
-    for (int q = 0; q < FNoLayerQuantities; ++q) {
-      const TLayerArrayS& profile = LayerProfile(paddock, q, FIncludePatches);
-      const float factor = layerTable[q].Factor;
-      float* cell = row + q * perLayerQ;
-      for (int L = 1; L <= layers; ++L) cell[L] = profile[L] * factor;
-    }
+  // Each item's quantities of the day are one row, written in place; the paddocks' rows are
+  // apart from each other, so they are written on the threads the paddocks run on.
+  const int threads = sim.TeamSize(FNoPdks);
+  if (threads <= 1) {
+    for (int k = 1; k <= FNoPdks; ++k) StorePaddockDay(k, doy, year);
+  } else {
+#pragma omp parallel for num_threads(threads) schedule(static)
+    for (int k = 1; k <= FNoPdks; ++k) StorePaddockDay(k, doy, year);
   }
 
   for (int k = 1; k <= FNoAns; ++k)
@@ -137,6 +127,25 @@ void TStorage::SetStData() {
                  std::span<float, kNoAnQuantities>(FAnBlock.Row(k, doy, year), kNoAnQuantities));
   ClimateValues(sim.Climate(),
                 std::span<float, kNoClmQuantities>(FClmBlock.Row(0, doy, year), kNoClmQuantities));
+}
+
+void TStorage::StorePaddockDay(int k, int doy, int year) {
+  const TEvsim& sim = *FstIJsim;
+  const int pdk = FPdkOfItem[k];
+  PaddockValues(sim, pdk, std::span<float, kNoPdkQuantities>(FPdkBlock.Row(k, doy, year), kNoPdkQuantities));
+
+  // Sub-item L of a layer quantity is layer L; sub-item 0 stays 0.
+  const std::span<const TQuantityInfo> layerTable = LayerQuantities(FIncludePatches);
+  const int perLayerQ = FLayerBlock.SubItem_mx() + 1;
+  const TEvPaddock& paddock = sim.Paddock(pdk);
+  float* row = FLayerBlock.Row(k, doy, year);
+  const int layers = std::min(paddock.NoSoilLayers(), perLayerQ - 1);
+  for (int q = 0; q < FNoLayerQuantities; ++q) {
+    const TLayerArrayS& profile = LayerProfile(paddock, q, FIncludePatches);
+    const float factor = layerTable[q].Factor;
+    float* cell = row + q * perLayerQ;
+    for (int L = 1; L <= layers; ++L) cell[L] = profile[L] * factor;
+  }
 }
 
 void TStorage::CalcTotals() {

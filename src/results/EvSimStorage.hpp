@@ -95,6 +95,8 @@ class TStorage {
   }
   static const TSt_data& Empty();
   void NumberItems();
+  // Stored paddock k's rows of the day.
+  void StorePaddockDay(int k, int doy, int year);
 
   TStorage_dates FDates;
   int FNoPdks = 0;
