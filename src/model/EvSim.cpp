@@ -1,9 +1,9 @@
 #include "model/EvSim.hpp"
 
+#include <omp.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <omp.h>
 
 #include "model/EvDates.hpp"
 #include "model/EvRandom.hpp"
