@@ -24,7 +24,7 @@ void TEvPlant::SetDayLeafN() {
 // A species in a mixed canopy: the paddock has given the sunlit fraction and the diffuse
 // light of every canopy layer, and this species' layers and their thickness. Each layer's
 // photosynthesis is worked out first, in a loop free of dependences between layers that the
-// compiler vectorises (with the options this file gets in the model's CMakeLists), and the
+// compiler vectorises (with the options the model library is compiled with), and the
 // layers are then summed top down.
 float TEvPlant::CalcPgCanopyMix() {
   SetDayLeafN();

@@ -127,7 +127,7 @@ TFrmAnimal::TFrmAnimal(TVDFrmOptions& options, QWidget* parent)
 }
 
 QWidget* TFrmAnimal::BuildGraphPage() {
-  FGraphs = {
+  const std::vector<TEvGraph2*> graphs = {
       NewResponseGraph("grIntake", "Pasture intake", "Days", "kg DM/day"),
       NewResponseGraph("grGrowth", "Live weight", "Days", "kg"),
       NewResponseGraph("grLactation", "Lactation", "Days of lactation", "Factor"),
@@ -159,7 +159,7 @@ QWidget* TFrmAnimal::BuildGraphPage() {
   controls->addWidget(FMature);
   controls->addStretch(1);
   layout->addLayout(controls);
-  layout->addWidget(GraphPage(FGraphs), 1);
+  layout->addWidget(GraphPage(graphs), 1);
   connect(FDays, &TISpinEdit::ValueEdited, this, [this] { DrawGraphs(); });
   connect(FIntakeScale, &TISpinEdit::ValueEdited, this, [this] { DrawGraphs(); });
   connect(FMature, &QCheckBox::toggled, this, [this] { DrawGraphs(); });

@@ -9,10 +9,6 @@
 
 class QCheckBox;
 
-namespace veldra {
-class TEvGraph2;
-}
-
 namespace veldra::ui {
 
 class TISpinEdit;
@@ -46,7 +42,6 @@ class TFrmAnimal : public TFrmParamEditor {
 
   TEvanimal FAnimal;
   TAnimalParams FEdit;
-  std::vector<TEvGraph2*> FGraphs;
   TISpinEdit* FDays = nullptr;         // "Total number of days"
   TISpinEdit* FIntakeScale = nullptr;  // "Intake scale factor, %"
   QCheckBox* FMature = nullptr;        // "Mature"

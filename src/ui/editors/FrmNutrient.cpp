@@ -129,14 +129,14 @@ TFrmNutrient::TFrmNutrient(TVDFrmOptions& options, QWidget* parent)
   setObjectName("FrmNutrient");
   setWindowTitle("Soil organic matter and nutrient parameters");
   AddParamPages(BindFields(NutrientTable(), FEdit));
-  FGraphs = {
+  const std::vector<TEvGraph2*> graphs = {
       NewResponseGraph("grPools", "Organic carbon by depth", "Depth, cm", "C, ppm"),
       NewResponseGraph("grMineral", "Initial mineral N by depth", "Depth, cm", "ppm"),
       NewResponseGraph("grTemp", "Decomposition and temperature", "Soil temperature, C", "Relative rate"),
       NewResponseGraph("grWater", "Decomposition and soil water", "Soil water, fraction of field capacity",
                        "Relative rate"),
   };
-  AddPage("Responses", GraphPage(FGraphs));
+  AddPage("Responses", GraphPage(graphs));
   AddComparePage();
   Open();
 }

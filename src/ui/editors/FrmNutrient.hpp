@@ -7,10 +7,6 @@
 #include "model/EvNutrient.hpp"
 #include "ui/editors/FrmParamEditor.hpp"
 
-namespace veldra {
-class TEvGraph2;
-}
-
 namespace veldra::ui {
 
 class TFrmNutrient : public TFrmParamEditor {
@@ -40,7 +36,6 @@ class TFrmNutrient : public TFrmParamEditor {
  private:
   TEvnutrient FNutrient;
   TNuParams FEdit;
-  std::vector<TEvGraph2*> FGraphs;
 };
 
 }  // namespace veldra::ui

@@ -254,7 +254,7 @@ TFrmPlant::TFrmPlant(TVDFrmOptions& options, TLibraryKind kind, QWidget* parent)
   setWindowTitle(Kind() == TLibraryKind::Crop ? "Crop parameters" : "Pasture parameters");
   AddParamPages(BindFields(PlantTable(), FEdit));
 
-  FGraphs = {
+  const std::vector<TEvGraph2*> graphs = {
       NewResponseGraph("grLeafLight", "Leaf photosynthesis and light", "PPF, umol/m2/s", "umol CO2/m2/s"),
       NewResponseGraph("grLeafTemp", "Leaf photosynthesis and temperature", "Temperature, C",
                        "umol CO2/m2/s"),
@@ -263,12 +263,11 @@ TFrmPlant::TFrmPlant(TVDFrmOptions& options, TLibraryKind kind, QWidget* parent)
       NewResponseGraph("grWaterResponse", "Water uptake and soil water",
                        "Soil water, fraction of field capacity", "Relative uptake"),
   };
-  AddPage("Responses", GraphPage(FGraphs));
+  AddPage("Responses", GraphPage(graphs));
   if (Kind() == TLibraryKind::Crop) {
-    auto* development = NewResponseGraph("grCropDevelopment", "Crop development and temperature",
-                                         "Mean temperature, C", "Days after emergence");
-    FGraphs.push_back(development);
-    AddPage("Development check", GraphPage({development}));
+    AddPage("Development check",
+            GraphPage({NewResponseGraph("grCropDevelopment", "Crop development and temperature",
+                                        "Mean temperature, C", "Days after emergence")}));
   }
   AddComparePage();
   connect(AddCompareButton("btnCompareOriginal", "Original parameter set"), &QPushButton::clicked, this,

@@ -7,10 +7,6 @@
 #include "model/EvPlant.hpp"
 #include "ui/editors/FrmParamEditor.hpp"
 
-namespace veldra {
-class TEvGraph2;
-}
-
 namespace veldra::ui {
 
 // What the plant editor's controls edit: the species' parameters, its leaf parameters and
@@ -56,7 +52,6 @@ class TFrmPlant : public TFrmParamEditor {
 
   TEvPlant FPlant;
   TPlantEdit FEdit;
-  std::vector<TEvGraph2*> FGraphs;
 };
 
 }  // namespace veldra::ui
